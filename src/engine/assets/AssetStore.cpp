@@ -1,0 +1,201 @@
+#include "engine/assets/AssetStore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::string stemOf(const std::string& path) { return fs::path(path).stem().string(); }
+}  // namespace
+
+AssetStore::AssetStore(Application&) {
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("BRICKVOLLEY_ASSETS"); env && *env) roots.emplace_back(env);
+    roots.emplace_back(BV_SOURCE_ASSETS);
+    roots.emplace_back(BV_GENERATED_ASSETS);
+    roots_ = std::move(roots);
+
+    RegisterLoader<TextAsset>("text", [](const CatalogEntry& e) -> std::shared_ptr<TextAsset> {
+        auto text = readFile(e.path);
+        if (!text) return nullptr;
+        return std::make_shared<TextAsset>(TextAsset{stemOf(e.path), std::move(*text)});
+    });
+    RegisterLoader<JsonAsset>("json", [](const CatalogEntry& e) -> std::shared_ptr<JsonAsset> {
+        auto text = readFile(e.path);
+        if (!text) return nullptr;
+        auto data = nlohmann::json::parse(*text, nullptr, false);
+        if (data.is_discarded()) {
+            Log::Error("AssetStore - {0} is not valid JSON", e.address);
+            return nullptr;
+        }
+        return std::make_shared<JsonAsset>(JsonAsset{stemOf(e.path), std::move(data)});
+    });
+    loadCatalogues();
+}
+
+AssetStore::~AssetStore() = default;
+
+void AssetStore::SetRoots(std::vector<std::string> roots) {
+    roots_ = std::move(roots);
+    ReleaseAll();
+    loadCatalogues();
+}
+
+void AssetStore::loadCatalogues() {
+    entries_.clear();
+    index_.clear();
+    for (const auto& r : roots_) readCatalogue(r);
+}
+
+void AssetStore::AddEntry(CatalogEntry entry) {
+    auto it = index_.find(entry.address);
+    cache_.erase(entry.address);
+    if (it != index_.end()) {
+        entries_[it->second] = std::move(entry);
+        return;
+    }
+    index_[entry.address] = entries_.size();
+    entries_.push_back(std::move(entry));
+}
+
+void AssetStore::readCatalogue(const std::string& root) {
+    fs::path file = fs::path(root) / "catalog.json";
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return;
+    auto text = readFile(file.string());
+    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
+        Log::Error("AssetStore - catalogue {0} is malformed and was skipped", file.string());
+        return;
+    }
+    auto add = [&](CatalogEntry e) {
+        if (index_.count(e.address)) return;  // an earlier root wins
+        index_[e.address] = entries_.size();
+        entries_.push_back(std::move(e));
+    };
+    for (const auto& item : doc["assets"]) {
+        if (!item.is_object()) continue;
+        std::string type = item.value("type", "text");
+        std::vector<std::string> labels;
+        if (auto l = item.find("labels"); l != item.end() && l->is_array())
+            for (const auto& s : *l)
+                if (s.is_string()) labels.push_back(s.get<std::string>());
+        if (item.contains("folder")) {
+            // Every file of the folder (sorted by name), addressed as prefix + stem.
+            fs::path dir = fs::path(root) / item.value("folder", "");
+            std::string prefix = item.value("prefix", "");
+            std::string ext = item.value("extension", "");
+            bool keepExt = item.value("keepExtension", false);
+            std::vector<fs::path> files;
+            for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+                if (it->is_regular_file() && (ext.empty() || it->path().extension() == ext)) files.push_back(it->path());
+            std::sort(files.begin(), files.end());
+            for (const auto& f : files) {
+                std::string name = keepExt ? f.filename().string() : f.stem().string();
+                add({prefix + name, f.string(), type, labels});
+            }
+            continue;
+        }
+        std::string address = item.value("address", "");
+        if (address.empty()) continue;
+        std::string path = item.contains("file") ? (fs::path(root) / item.value("file", "")).string() : "";
+        add({address, path, type, labels});
+    }
+}
+
+const CatalogEntry* AssetStore::Find(const std::string& address) const {
+    auto it = index_.find(address);
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+std::vector<std::string> AssetStore::GetAddresses(const std::string& label) const {
+    std::vector<std::string> out;
+    for (const auto& e : entries_)
+        if (std::find(e.labels.begin(), e.labels.end(), label) != e.labels.end()) out.push_back(e.address);
+    return out;
+}
+
+std::optional<std::string> AssetStore::LoadText(const std::string& address) {
+    auto t = Load<TextAsset>(address);
+    if (!t) return std::nullopt;
+    return t->text;
+}
+
+std::shared_ptr<void> AssetStore::loadErased(const std::string& address, std::type_index type) {
+    if (auto c = cache_.find(address); c != cache_.end()) {
+        if (c->second.type == type) return c->second.asset;
+        Log::Error("AssetStore - {0} was asked for as another type than it holds", address);
+        return nullptr;
+    }
+    const CatalogEntry* e = Find(address);
+    if (!e) {
+        Log::Error("AssetStore - address {0} is not in the catalogue", address);
+        return nullptr;
+    }
+    // Text-like files ("csv", "asset", ...) all read as text when asked for as text.
+    std::string loaderType = e->type;
+    if (type == std::type_index(typeid(TextAsset))) loaderType = "text";
+    if (type == std::type_index(typeid(JsonAsset))) loaderType = "json";
+    auto l = loaders_.find(loaderType);
+    if (l == loaders_.end() || l->second.type != type) {
+        Log::Error("AssetStore - {0} of type {1} cannot load as the asked type", address, e->type);
+        return nullptr;
+    }
+    std::shared_ptr<void> asset = l->second.fn(*e);
+    if (!asset) {
+        Log::Error("AssetStore - loading {0} from {1} failed", address, e->path);
+        return nullptr;
+    }
+    cache_.emplace(address, Cached{type, asset});
+    return asset;
+}
+
+void AssetStore::Release(const std::string& address) { cache_.erase(address); }
+void AssetStore::ReleaseAll() { cache_.clear(); }
+
+void AssetStore::RegisterTemplate(const std::string& address, TemplateBuilder builder) {
+    templates_[address] = std::move(builder);
+}
+
+GameObject* AssetStore::Instantiate(const std::string& address, Transform* parent) {
+    auto it = templates_.find(address);
+    if (it == templates_.end() || !it->second) {
+        Log::Error("AssetStore - template {0} is not registered", address);
+        return nullptr;
+    }
+    auto builder = it->second;  // a builder may register templates itself
+    return builder(parent);
+}
+
+int AssetStore::queuedFrame() { return Time::frameCount(); }
+
+void AssetStore::PreUpdate() {
+    if (pending_.empty()) return;
+    int frame = Time::frameCount();
+    std::vector<Pending> due;
+    std::vector<Pending> later;
+    for (auto& p : pending_) (p.frame < frame ? due : later).push_back(std::move(p));
+    pending_ = std::move(later);
+    for (auto& p : due) p.run();
+}
+
+}  // namespace engine
