@@ -172,6 +172,11 @@ void RoutineScheduler::ResumeFrame(int64_t frame, double scaledTime, double real
     sweep();
 }
 
+size_t RoutineScheduler::count() const {
+    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
+                                             [](const auto& t) { return !t->finished && !t->stopRequested; }));
+}
+
 void RoutineScheduler::sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;

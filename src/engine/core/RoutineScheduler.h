@@ -52,7 +52,8 @@ public:
     /// Resumes routines waiting on frames, seconds or conditions; `frame` counts frames.
     void ResumeFrame(int64_t frame, double scaledTime, double realTime);
 
-    size_t count() const { return tasks_.size(); }
+    /// Routines still running.
+    size_t count() const;
     /// Destroys every routine without resuming it.
     void Clear();
 

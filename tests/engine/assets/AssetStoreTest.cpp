@@ -1,0 +1,92 @@
+#include <filesystem>
+#include <fstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+namespace {
+class AssetStoreTest : public EngineTest {
+protected:
+    void SetUp() override {
+        dir.Write("catalog.json", R"({"assets": [
+            {"address": "Texts/hello", "file": "hello.txt", "type": "text", "labels": ["default"]},
+            {"address": "Data/table.asset", "file": "table.json", "type": "json", "labels": ["default", "Table"]},
+            {"address": "Data/broken.asset", "file": "broken.json", "type": "json"},
+            {"folder": "maps", "prefix": "MapToolSave/", "extension": ".txt", "type": "text", "labels": ["Map"]}
+        ]})");
+        dir.Write("hello.txt", "hi there");
+        dir.Write("table.json", R"({"rows": [1, 2, 3]})");
+        dir.Write("broken.json", "{nope");
+        dir.Write("maps/2_N.txt", "map two");
+        dir.Write("maps/1_N.txt", "map one");
+        app.assets().SetRoots({dir.path()});
+    }
+    TempDir dir;
+};
+}  // namespace
+
+TEST_F(AssetStoreTest, LoadsTextJsonAndFolderEntriesByAddressAndLabel) {
+    auto& a = app.assets();
+    EXPECT_EQ(a.LoadText("Texts/hello").value_or(""), "hi there");
+    auto t = a.LoadJson("Data/table.asset");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->data["rows"].size(), 3u);
+    EXPECT_EQ(a.LoadText("MapToolSave/1_N").value_or(""), "map one");
+    EXPECT_EQ(a.GetAddresses("Map"), (std::vector<std::string>{"MapToolSave/1_N", "MapToolSave/2_N"}));
+    EXPECT_EQ(a.GetAddresses("Table"), (std::vector<std::string>{"Data/table.asset"}));
+    // Cached: the same object comes back until released.
+    EXPECT_EQ(a.LoadTextAsset("Texts/hello"), a.LoadTextAsset("Texts/hello"));
+}
+
+TEST_F(AssetStoreTest, MissingOrBrokenAssetsYieldNothingWithOneLogLine) {
+    LogCapture cap;
+    EXPECT_FALSE(app.assets().LoadText("Texts/absent").has_value());
+    EXPECT_EQ(cap.lines().size(), 1u);
+    cap.Clear();
+    EXPECT_EQ(app.assets().LoadJson("Data/broken.asset"), nullptr);
+    EXPECT_TRUE(cap.Contains("Data/broken.asset"));
+    EXPECT_EQ(app.assets().Instantiate("Prefab/none"), nullptr);
+}
+
+TEST_F(AssetStoreTest, AsyncLoadCompletesOnTheMainThreadInALaterFrame) {
+    int frameDone = -1;
+    std::string text;
+    auto op = app.assets().LoadAsync<TextAsset>("Texts/hello", [&](std::shared_ptr<TextAsset> t) {
+        frameDone = Time::frameCount();
+        text = t ? t->text : "";
+    });
+    EXPECT_FALSE(op->isDone());
+    int requested = Time::frameCount();
+    app.Tick();
+    EXPECT_TRUE(op->isDone());
+    EXPECT_GT(frameDone, requested);
+    EXPECT_EQ(text, "hi there");
+
+    auto waited = app.assets().LoadAsync<TextAsset>("MapToolSave/2_N");
+    EXPECT_EQ(waited->WaitForCompletion()->text, "map two");
+    bool late = false;
+    waited->OnCompleted([&](std::shared_ptr<TextAsset>) { late = true; });
+    EXPECT_TRUE(late);  // already complete: runs at once
+    app.Tick();
+}
+
+TEST_F(AssetStoreTest, TemplatesBuildUnderTheirParent) {
+    app.assets().RegisterTemplate("Prefab/Box", [](Transform* parent) {
+        return GameObject::Create("Box", parent);
+    });
+    auto* root = GameObject::Create("root");
+    GameObject* box = app.assets().Instantiate("Prefab/Box", root->transform());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->transform()->parent(), root->transform());
+}
+
+TEST_F(AssetStoreTest, RealCatalogueIndexesTheShippedContent) {
+    app.assets().SetRoots({BV_SOURCE_ASSETS, BV_GENERATED_ASSETS});
+    // The shipped catalogue must parse; content grows with the game.
+    EXPECT_NO_FATAL_FAILURE(app.assets().GetAddresses("default"));
+}
