@@ -52,14 +52,16 @@ fs::path defaultFolder() {
 }
 
 // mkdir -p with mode 0700 for every folder it creates; existing folders keep their mode.
-bool makeFolders(const fs::path& folder) {
+// Returns 0 or the errno of the failure.
+int makeFolders(const fs::path& folder) {
     fs::path partial;
     for (const fs::path& part : folder) {
         partial /= part;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return errno;
     }
     struct stat st {};
-    return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(folder.c_str(), &st) != 0) return errno;
+    return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
 }
 
 std::string sha256Hex(std::string_view bytes) {
@@ -86,16 +88,21 @@ fs::path DataFolder::Path() {
     std::lock_guard lock(s.mutex);
     if (s.ready) return s.resolved;
     s.ready = true;
+    s.resolved.clear();
     fs::path folder = s.chosen.empty() ? defaultFolder() : s.chosen;
-    std::error_code ec;
-    if (!folder.empty()) folder = fs::absolute(folder, ec).lexically_normal();
-    if (folder.empty() || ec || !makeFolders(folder)) {
-        engine::Log::Error("DataFolder - cannot create the data folder {0}: {1}", folder.string(),
-                           std::strerror(errno));
-        s.resolved.clear();
-    } else {
-        s.resolved = folder;
+    if (folder.empty()) {
+        engine::Log::Error("DataFolder - no home folder and no BRICKVOLLEY_DATA_DIR; nothing will be saved");
+        return {};
     }
+    std::error_code ec;
+    folder = fs::absolute(folder, ec).lexically_normal();
+    if (!folder.has_filename() && folder.has_parent_path()) folder = folder.parent_path();  // "dir/" -> "dir"
+    if (int error = ec ? ec.value() : makeFolders(folder); error != 0) {
+        engine::Log::Error("DataFolder - cannot create the data folder {0}: {1}", folder.string(),
+                           std::strerror(error));
+        return {};
+    }
+    s.resolved = folder;
     return s.resolved;
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// The JSON object files of the platform services (prefs.json, secure.dat, settings.json): one
+// object per file, read whole and written whole through AtomicFile. A parse failure is reported
+// by byte offset only, never with the file's text, because these files may hold secrets.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class JsonFile {
+public:
+    enum class Status { Missing, Ok, Bad };
+    struct Loaded {
+        Status status = Status::Missing;
+        nlohmann::json object = nlohmann::json::object();  // empty unless Ok
+        std::string problem;                              // why it is Bad, fit for a log line
+    };
+    /// Reads `path`. Missing is not an error; an unreadable file, text that is not JSON, or JSON
+    /// that is not an object is Bad. Logs nothing: the caller knows what Bad means for it.
+    static Loaded Load(const std::filesystem::path& path);
+    /// Writes `object` atomically (see AtomicFile::Write). Invalid UTF-8 in strings becomes U+FFFD
+    /// rather than failing the save.
+    static bool Save(const std::filesystem::path& path, const nlohmann::json& object,
+                     std::optional<mode_t> mode = std::nullopt);
+};
