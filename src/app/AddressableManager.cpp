@@ -1,0 +1,101 @@
+#include "app/AddressableManager.h"
+
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+#include "profile/Parse.h"
+
+engine::AssetStore& AddressableManager::store() { return engine::Application::Get().assets(); }
+
+std::vector<std::string> AddressableManager::addressesContaining(const std::string& fragment) {
+    std::vector<std::string> out;
+    for (const auto& e : store().entries())
+        if (e.address.find(fragment) != std::string::npos) out.push_back(e.address);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void AddressableManager::Initialized() {
+    if (m_started) return;
+    m_started = true;
+
+    std::vector<std::string> preload = store().GetAddresses("default");
+    engine::Log::Info("Locations Load Completed. Dictionary key: {0}. add Object count: {1}.", "default",
+                      preload.size());
+    m_expected = static_cast<int>(preload.size());
+    m_completed = 0;
+    // An empty label would never report completion; there is simply nothing to wait for.
+    if (m_expected == 0) m_isInitialized = true;
+    for (const auto& address : preload) {
+        const engine::CatalogEntry* e = store().Find(address);
+        auto done = [this](auto) {
+            if (++m_completed >= m_expected) m_isInitialized = true;
+        };
+        // Each type loads through its own loader; templates have nothing to load.
+        if (!e || e->type == "template") {
+            done(0);
+        } else if (e->type == "json") {
+            store().LoadAsync<engine::JsonAsset>(address, done);
+        } else if (e->type == "sprite" || e->type == "texture") {
+            store().LoadAsync<engine::Sprite>(address, done);
+        } else {
+            store().LoadAsync<engine::TextAsset>(address, done);
+        }
+    }
+    IndexMaps();
+}
+
+void AddressableManager::IndexMaps() {
+    _mapKeyList.clear();
+    std::vector<std::string> maps = store().GetAddresses("Map");
+    engine::Log::Info("Locations Load Completed. Dictionary key: {0}. add Object count: {1}.", "Map", maps.size());
+    static const std::string kPrefix = "MapToolSave/";
+    for (const auto& address : maps) {
+        std::string rest = address.rfind(kPrefix, 0) == 0 ? address.substr(kPrefix.size()) : address;
+        auto number = Parse::TryInt(rest.substr(0, rest.find('_')));
+        if (!number) {
+            engine::Log::Warning("AddressableManager - map address {0} has no number and was not indexed", address);
+            continue;
+        }
+        _mapKeyList.emplace(*number, address);  // the first address of a number wins
+    }
+}
+
+std::string AddressableManager::GetMapKey(int index) const {
+    if (index < 1) return {};
+    auto it = _mapKeyList.find(index);
+    return it == _mapKeyList.end() ? std::string() : it->second;
+}
+
+engine::GameObject* AddressableManager::Instantiate(const std::string& pKey, engine::Transform* parent) {
+    return store().Instantiate(pKey, parent);
+}
+
+void AddressableManager::Instantiate(const std::string& pKey, std::function<void(engine::GameObject*)> action,
+                                     engine::Transform* parent) {
+    m_pendingInstances.push_back({pKey, std::move(action), engine::Weak<engine::Transform>(parent), parent != nullptr});
+}
+
+void AddressableManager::Update() {
+    if (m_pendingInstances.empty()) return;
+    auto pending = std::move(m_pendingInstances);
+    m_pendingInstances.clear();
+    for (auto& p : pending) {
+        engine::Transform* parent = p.parent.get();
+        if (p.hasParent && !parent) continue;  // the parent went away meanwhile
+        engine::GameObject* go = store().Instantiate(p.key, parent);
+        if (p.action) p.action(go);
+    }
+}
+
+std::shared_ptr<engine::Sprite> AddressableManager::GetSprite(const std::string& pKey) {
+    if (auto it = _spriteDictionary.find(pKey); it != _spriteDictionary.end()) return it->second;
+    std::shared_ptr<engine::Sprite> sprite;
+    if (store().CanLoadAs<engine::Sprite>(pKey) || !store().Has(pKey)) sprite = store().Load<engine::Sprite>(pKey);
+    if (!sprite) {
+        engine::Log::Error("AddressableManager - loading sprite {0} is failed", pKey);
+        return nullptr;
+    }
+    _spriteDictionary.emplace(pKey, sprite);
+    return sprite;
+}

@@ -1,0 +1,19 @@
+#include "stage/CheckBallDeadLine.h"
+
+#include "profile/UserManager.h"
+#include "stage/BallData.h"
+#include "stage/Map.h"
+
+void CheckBallDeadLine::Refresh() {
+    int pixel = BallData::CurrentPackage().pixel;
+    ValueY = BallData::GetPosition(pixel).y + static_cast<float>(pixel) * 0.005f;
+}
+
+void CheckBallDeadLine::OnEnable() {
+    if (UserManager* user = UserManager::Instance()) user->OnBallTypeChanged.Add([](int) { Refresh(); }, this);
+    Refresh();
+}
+
+void CheckBallDeadLine::OnDisable() {
+    if (UserManager* user = UserManager::Instance()) user->OnBallTypeChanged.RemoveAll(this);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Run-long holder of the content looked up by number: stage maps and their hit-point tables,
+// the map summary table and the ball catalogue. Created on first use, kept across scenes.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "app/SceneService.h"
+#include "stage/BallPackage.h"
+#include "stage/Stage.h"
+#include "stage/StageRecords.h"
+
+class DataManager : public SceneService<DataManager> {
+public:
+    static constexpr const char* kObjectName = "DataManager";
+    static constexpr const char* kMapHadAddress = "RawData/MapHadData.txt";
+    static constexpr const char* kBallDataAddress = "Excels/BallData.csv";
+
+    /// Once per run: map summary table, then the ball catalogue.
+    void init();
+    bool isInit = false;
+
+    /// Parses the map text of map `mapNumber`; false (logged) when it is missing or malformed.
+    bool GetMap(int mapNumber, Stage& out);
+    /// Parses a map text; false (logged, naming `source`) when malformed.
+    static bool ParseMap(const std::string& text, Stage& out, const std::string& source);
+
+    /// Cached; null when the file is missing (tried again on the next request).
+    const LineHp* GetLineHp(int fileNumber);
+    /// Kind factor of `id` in kind table `index` (1..10); 1 when absent.
+    float GetBlockHp(int index, int id);
+    std::optional<Had> GetHad(int mapNumber) const;
+
+    std::map<int, BallPackage> ballDataList;
+    const BallPackage* GetBall(int id) const;
+    /// Parses the ball catalogue text (strict: a bad row stops loading and is logged).
+    static std::map<int, BallPackage> ParseBallTable(const std::string& text);
+
+    int updatePercentValue = 100;
+
+private:
+    void loadMapHad();
+    void loadBallTable();
+
+    std::unordered_map<int, Had> mapHadList;
+    std::unordered_map<int, LineHp> lineHpList;
+    int idHpIndex = -1;
+    std::unordered_map<int, float> idHpList;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Fixed block: never moves down, and the blocks above it stop on it.
+
+#include "stage/BlockController.h"
+
+class FixBController : public BlockController {
+public:
+    void settingDownValue(int maxValue) override;
+    void OnDead(bool useEffect) override;
+};

@@ -1,0 +1,196 @@
+#pragma once
+// The controller of one stage: decides which stage is played and of which contents type,
+// builds it, and drives play through the GameStatus machine (wait for the player, aim, launch,
+// collect the balls, move the field down, end in a result). Keeps the turn, the score and the
+// target, the per-turn break count and compliment bonus, continues, pause and the danger
+// warning, and announces status, turn, score and continue changes through its events.
+//
+// One per play scene; Instance() finds it on first use and yields null when there is none.
+
+#include <string>
+#include <vector>
+
+#include "app/StateMachine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Weak.h"
+#include "stage/Backup.h"
+#include "stage/GameStatus.h"
+#include "stage/Stage.h"
+#include "stage/StageRecords.h"
+
+class BallData;
+class BlockController;
+class CheckBallDeadLine;
+class Guide;
+class InGameScene;
+class ScoreText;
+class Canvas;
+namespace engine {
+class GameObject;
+class Animator;
+class Canvas;
+}  // namespace engine
+
+class GameScene : public engine::Behaviour {
+public:
+    // ---- statics -------------------------------------------------------------------------
+    /// Stage to open; -1 takes the player's current stage.
+    static inline int CurrencyStage = -1;
+    /// True from the INIT routine until the play scene is left.
+    static inline bool IsActive = false;
+    /// Row just below the warning row: 0 for Normal and Line, 2 for Bonus.
+    static inline int DEAD_LINE = 0;
+    static constexpr engine::Vector2 WARNING_POSITION_0{3.19f, 0.01f};
+    static constexpr engine::Vector2 WARNING_POSITION_2{3.19f, 0.25f};
+    static constexpr const char* ADDRESSBLE_KEY_POINTER_TABLE = "StagePointerTable/";
+    /// Folder searched for a stage's pointer table file (data folder + "/Resources_moved/StagePointerTable/").
+    static std::string PATH_POINTER_TABLE();
+    static constexpr float TARGET_HEIGHT_VALUE = 1.5f;
+
+    static GameScene* Instance();
+
+    // ---- events ----------------------------------------------------------------------------
+    engine::Event<GameStatus> OnChangeStatus;
+    engine::Event<int, bool> OnChangeTurn;  // (turn, isUndo)
+    engine::Event<int> OnChangeScore;
+    engine::Event<int, int> OnCompliment;  // (index, score)
+    engine::Event<> OnContinued;
+
+    // ---- fields ------------------------------------------------------------------------------
+    ContentsType m_type = ContentsType::Normal;
+    StateMachine<GameStatus> m_stateMachine;
+    GameStatus m_status = GameStatus::NONE;
+    TouchType m_touchType = TouchType::DEFULT;
+    int m_stageNumber = 1;
+    bool m_isTouching = false;
+    int m_turn = 1;
+    int m_score = 0;
+    int m_targetScore = 0;
+    int m_remainLine = 0;
+    int m_downLineStep = 1;
+    bool m_isPause = false;
+    int m_continueCount = 0;
+    float m_timeScale = 1.f;
+    int m_breakBlockCount = 0;
+    int m_complimentScore = 0;
+    int m_layermask = -1;
+    std::vector<int> m_bInstantIDList;
+    engine::Vector3 m_joystickDirection{};
+    Stage m_stageData;
+    StagePointerTable m_pointerTable;
+    bool m_pointerTableLoaded = false;
+    engine::Weak<engine::GameObject> m_scoreTextParent;
+    std::vector<engine::Weak<ScoreText>> m_scoreTextPool;
+    engine::Weak<InGameScene> m_uiScreen;
+    Backup m_newBackup;
+    Backup m_oldBackup;
+    bool m_hasOldBackup = false;
+    engine::Weak<engine::GameObject> m_UIBackgroundCanvas;
+    engine::Weak<engine::GameObject> m_pausePanel;
+    engine::Weak<engine::Animator> resumeAnim;
+    engine::Weak<CheckBallDeadLine> m_bDeadChecker;
+    bool isFail = false;
+    int totalBreakCount = 0;
+    engine::Weak<BallData> ballData;
+    engine::Weak<Guide> guide;
+    engine::Weak<engine::GameObject> warningObject;
+    engine::Weak<engine::GameObject> pointerObject;
+    int fb_itemAddCount = 0;
+    int fb_itemBackCount = 0;
+    int fb_itemLineCount = 0;
+    int fb_itemRocketCount = 0;
+    int fb_firstball = 0;
+    int fb_shootingCount = 0;
+    int fb_startPlaytime = 0;
+    bool appFocus = true;
+    std::vector<Compliment> complimentArray;
+
+    // ---- operations -----------------------------------------------------------------------------
+    GameStatus status() const { return m_status; }
+    /// Switches status (a different value only): entry actions, status routine, announcement.
+    void setStatus(GameStatus value);
+    /// Runs the entry actions of the current status again.
+    void changeStatus();
+
+    int turn() const { return m_turn; }
+    /// Sets the turn and announces it; a number that does not grow is announced as an undo.
+    void setTurn(int value);
+    void changeTurn(bool isUndo);
+
+    float timeScale() const { return m_timeScale; }
+    void setTimeScale(float value);
+
+    int score() const { return m_score; }
+    void setScore(int value) { m_score = value; }
+    int remainLine() const { return m_remainLine; }
+    int downLineStep() const { return m_downLineStep; }
+    TouchType touchType() const { return m_touchType; }
+    void setTouchType(TouchType t) { m_touchType = t; }
+
+    int getTargetScore();
+    bool isClear();
+    bool isEmptyMap();
+    int getDownStep();
+    void renewRemainLine();
+    void activeUIBackground(bool on);
+
+    // Scoring, warning, continue, pause, pointer.
+    void addBreakScore(BlockController* block);
+    void checkCompliment(int count);
+    int getTargetPoint();
+    int getStar();
+    void showScoreText(float x, float y, int number);
+    void warningCheck();
+    void activeWarning(bool on);
+    void continuePlay();
+    void downBreakMap(int count);
+    void pausePlay(bool isPauseOpen);
+    void resumePlay();
+    void resumeBtnCallback();
+    void renewPointer(bool on);
+
+    /// Builds the stage (INIT only).
+    void createMap(int stageNumber);
+
+    // The volley.
+    void launchBall(engine::Vector3 direction);
+    void setBallPoint(engine::Vector2 point);
+    void DownBall();
+
+    // Undo snapshots and items.
+    void updateBackupData();
+    void backup();
+
+    /// The stage screen, looked up in the scene when missing.
+    InGameScene* uiScreen();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    void openStage();
+    void entryActions();
+    engine::Routine statusRoutine(GameStatus s);
+    engine::Routine initBranch();
+    engine::Routine cleanBranch();
+    engine::Routine waitBranch();
+    engine::Routine warningTimer();
+    engine::Routine continueRoutine();
+    engine::Routine downBallRoutine();
+    engine::Routine focusPauseRoutine();
+    void applySpeedUp(float elapsed);
+    void placeWarningMarker();
+    bool m_opened = false;
+    bool m_recallStarted = false;
+
+    engine::Coroutine m_statusRoutine;
+    engine::Coroutine m_warningRoutine;
+    engine::Coroutine m_downBallRoutine;
+};

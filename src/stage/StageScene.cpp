@@ -1,0 +1,291 @@
+#include "stage/StageScene.h"
+
+#include <string>
+
+#include "app/AddressableManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "stage/AddText.h"
+#include "stage/BallController.h"
+#include "stage/BallData.h"
+#include "stage/BlockData.h"
+#include "stage/DataManager.h"
+#include "stage/DefultBController.h"
+#include "stage/FixBController.h"
+#include "stage/GameParticleManager.h"
+#include "stage/GameScene.h"
+#include "stage/Guide.h"
+#include "stage/HitEffect.h"
+#include "stage/InGameScene.h"
+#include "stage/Map.h"
+#include "stage/Physics2DSetting.h"
+#include "stage/SpriteText.h"
+#include "stage/SpriteTextData.h"
+#include "stage/TargetBController.h"
+#include "stage/WallObject.h"
+#include "ui/AudioManager.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+
+namespace {
+constexpr float kCell = Map::Defult::Size;
+constexpr float kHalf = kCell * 0.5f;
+
+void setLayer(GameObject* go, const char* name) {
+    int layer = engine::LayerMask::NameToLayer(name);
+    if (layer >= 0) go->SetLayer(layer);
+}
+
+std::shared_ptr<engine::Sprite> sprite(const std::string& address) {
+    AddressableManager* am = AddressableManager::Instance();
+    return am ? am->GetSprite(address) : nullptr;
+}
+
+/// A short burst of shards in the block's colours: the hit flash.
+engine::ParticleSystem* addHitParticles(GameObject* parent, const char* name, int count) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->startLifetime = {0.25f, 0.45f};
+    ps->startSpeed = {0.6f, 1.6f};
+    ps->startSize = {0.05f, 0.11f};
+    ps->rateOverTime = 0.f;
+    engine::ParticleSystem::Burst burst;
+    burst.count = count;
+    ps->bursts = {burst};
+    ps->shape = engine::ParticleSystem::ShapeType::Circle;
+    ps->radius = kHalf * 0.7f;
+    ps->SetSortingLayerName("Effect");
+    ps->sprite = sprite("Texture/Particle/square.png");
+    return ps;
+}
+
+/// A plain block of kind `id` with its collider, picture, number and hit effect.
+template <class Controller>
+GameObject* buildBlock(Transform* parent, int id) {
+    GameObject* go = GameObject::Create(std::to_string(id), parent, false);
+    go->SetTag("Block");
+    setLayer(go, "Block");
+    const float h = kHalf;
+    Vector2 textOffset{0.f, 0.f};
+    switch (id) {
+        case TRIANGLE_BOTTOM_LEFT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {-h, h}});
+            textOffset = {-0.13f, -0.13f};
+            break;
+        case TRIANGLE_BOTTOM_RIGHT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {h, h}});
+            textOffset = {0.13f, -0.13f};
+            break;
+        case TRIANGLE_TOP_RIGHT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{h, -h}, {h, h}, {-h, h}});
+            textOffset = {0.13f, 0.13f};
+            break;
+        case TRIANGLE_TOP_LEFT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, h}, {-h, h}});
+            textOffset = {-0.13f, 0.13f};
+            break;
+        case CIRCLE: go->AddComponent<engine::CircleCollider2D>()->SetRadius(h); break;
+        default: go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell}); break;
+    }
+
+    GameObject* pic = GameObject::Create("Sprite", go->transform());
+    auto* r = pic->AddComponent<engine::SpriteRenderer>();
+    r->SetSortingLayerName("Block");
+    if (id == FIX || id == TARGET) r->sprite = sprite("Block/" + std::to_string(id) + ".png");
+
+    if (id != FIX) {
+        GameObject* text = GameObject::Create("Text", go->transform());
+        text->transform()->SetLocalPosition({textOffset.x, textOffset.y, 0.f});
+        text->AddComponent<SpriteText>()->sortingLayerName = "Block";
+    }
+
+    GameObject* hit = GameObject::Create("HitEffect", go->transform());
+    auto* effect = hit->AddComponent<HitEffect>();
+    engine::ParticleSystem* p1 = addHitParticles(hit, "Hit_01", 6);
+    effect->particle = p1;
+    engine::ParticleSystem* p2 = addHitParticles(hit, "Hit_02", 4);
+
+    auto* block = go->AddComponent<Controller>();
+    block->id = static_cast<BlockKind>(id);
+    block->size = 1;
+    if constexpr (std::is_same_v<Controller, DefultBController>) {
+        block->hitParticle_01 = p1;
+        block->hitParticle_02 = p2;
+    }
+    go->SetActive(true);
+    return go;
+}
+
+/// One pooled ball: a dynamic body that keeps its speed, and its picture as a child.
+GameObject* buildBall(Transform* parent) {
+    GameObject* go = GameObject::Create("Ball", parent, false);
+    go->SetTag("Ball");
+    setLayer(go, "Ball");
+    auto* rb = go->AddComponent<engine::Rigidbody2D>();
+    rb->SetGravityScale(0.f);
+    rb->SetFreezeRotation(true);
+    rb->SetMass(BallController::kMass);
+    auto* c = go->AddComponent<engine::CircleCollider2D>();
+    c->SetRadius(BallData::CurrentPackage().radius);
+    c->SetSharedMaterial(engine::PhysicsMaterial2D{0.f, 1.f});
+    GameObject* pic = GameObject::Create("Sprite", go->transform());
+    auto* r = pic->AddComponent<engine::SpriteRenderer>();
+    r->SetSortingLayerName("Ball");
+    go->AddComponent<BallController>();
+    go->SetActive(true);
+    return go;
+}
+
+/// A solid wall box of the field, on the "Wall" layer and tagged "Wall".
+void addWall(Transform* parent, const char* name, Vector2 centre, Vector2 size, bool trigger) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->SetTag("Wall");
+    setLayer(go, "Wall");
+    go->transform()->SetPosition({centre.x, centre.y, 0.f});
+    auto* box = go->AddComponent<engine::BoxCollider2D>();
+    box->SetSize(size);
+    box->SetIsTrigger(trigger);
+    if (!trigger) go->AddComponent<WallObject>();
+}
+
+/// The in-stage screen: a canvas over the play view carrying the stage screen component.
+GameObject* buildStageScreen(Transform* parent) {
+    GameObject* go = GameObject::CreateWith<engine::RectTransform>(InGameScene::kName, parent, false);
+    go->AddComponent<engine::Canvas>();
+    go->AddComponent<InGameScene>();
+    go->SetActive(true);
+    return go;
+}
+
+void registerTemplates() {
+    auto& store = engine::Application::Get().assets();
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
+        store.RegisterTemplate(std::to_string(id), [id](Transform* p) { return buildBlock<DefultBController>(p, id); });
+    store.RegisterTemplate(std::to_string(FIX), [](Transform* p) { return buildBlock<FixBController>(p, FIX); });
+    store.RegisterTemplate(std::to_string(TARGET), [](Transform* p) { return buildBlock<TargetBController>(p, TARGET); });
+    store.RegisterTemplate(BallData::kBallTemplate, buildBall);
+    store.RegisterTemplate(std::string("UIScreen/Scene/") + InGameScene::kName, buildStageScreen);
+}
+
+/// The services every scene of the game relies on, created once and kept across scenes.
+void ensureServices() {
+    AddressableManager* am = AddressableManager::Instance();
+    if (am) am->Initialized();
+    if (DataManager* data = DataManager::Instance()) data->init();
+    GameParticleManager::Instance();
+    if (!AudioManager::Instance()) {
+        GameObject* go = GameObject::Create(AudioManager::kObjectName);
+        auto* audio = go->AddComponent<AudioManager>();
+        auto& store = engine::Application::Get().assets();
+        for (const std::string& address : store.GetAddresses("Sound"))
+            if (auto clip = store.Load<engine::AudioClip>(address)) audio->clipArray.push_back(clip);
+        audio->Initialize();
+        engine::Object::DontDestroyOnLoad(go);
+    }
+}
+
+void buildStageScene() {
+    ensureServices();
+    registerTemplates();
+    Physics2DSetting::Setup();
+
+    // The stage controller comes first, inactive, so the parts that subscribe to it when they
+    // are enabled find it; it wakes last, once everything it looks up exists.
+    GameObject* controller = GameObject::Create("GameScene", nullptr, false);
+    auto* scene = controller->AddComponent<GameScene>();
+
+    // Camera: the 9:16 view of the playfield with room for the stage screen above and below.
+    GameObject* camObject = GameObject::Create("Main Camera");
+    camObject->SetTag("MainCamera");
+    auto* cam = camObject->AddComponent<engine::Camera>();
+    cam->orthographicSize = StageScene::kOrthographicSize;
+    cam->backgroundColor = engine::Color::FromRGBA8(14, 18, 38);
+    camObject->transform()->SetPosition({StageScene::kViewCentre.x, StageScene::kViewCentre.y, -10.f});
+
+    // The playfield backdrop.
+    GameObject* field = GameObject::Create("Field");
+    Vector2 size = Map::MaxPoint - Map::MinPoint;
+    field->transform()->SetPosition({(Map::MinPoint.x + Map::MaxPoint.x) * 0.5f, (Map::MinPoint.y + Map::MaxPoint.y) * 0.5f, 1.f});
+    auto* back = field->AddComponent<engine::SpriteRenderer>();
+    back->sprite = engine::Sprite::FromTexture(engine::ProceduralTexture::RoundedRect(64, 64, 10.f, engine::Color::FromRGBA8(24, 30, 58)));
+    back->sprite->border = {16, 16, 16, 16};
+    back->drawMode = engine::SpriteDrawMode::Sliced;
+    back->size = size + Vector2{0.08f, 0.08f};
+    back->SetSortingLayerName("Background");
+
+    // Walls on three sides, the return trigger along the bottom.
+    GameObject* walls = GameObject::Create("Walls");
+    const float t = 1.f;
+    const float midX = (Map::MinPoint.x + Map::MaxPoint.x) * 0.5f;
+    const float midY = (Map::MinPoint.y + Map::MaxPoint.y) * 0.5f;
+    addWall(walls->transform(), "Wall_Left", {Map::MinPoint.x - t * 0.5f, midY}, {t, size.y + 4.f}, false);
+    addWall(walls->transform(), "Wall_Right", {Map::MaxPoint.x + t * 0.5f, midY}, {t, size.y + 4.f}, false);
+    addWall(walls->transform(), "Wall_Top", {midX, Map::MaxPoint.y + t * 0.5f}, {size.x + 2.f * t, t}, false);
+    addWall(walls->transform(), "Wall_Bottom", {midX, Map::MinPoint.y - t * 0.5f}, {size.x + 2.f * t, t}, true);
+
+    // Digit pictures.
+    auto* digits = GameObject::Create("SpriteTextData")->AddComponent<SpriteTextData>();
+    digits->atlasList.push_back({SpriteTextData::Type::GAME, "SpriteAtlas/Digits.spriteatlas", 11});
+    digits->atlasList.push_back({SpriteTextData::Type::DEFULT, "SpriteAtlas/Digits.spriteatlas", 11});
+
+    // The block field with its templates and picture packages.
+    auto* blocks = GameObject::Create("BlockData")->AddComponent<BlockData>();
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE),
+                   static_cast<int>(FIX), static_cast<int>(TARGET)})
+        blocks->AddTemplate(std::to_string(id));
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
+        for (int i = 0; i < 8; ++i) {
+            std::string name = std::to_string(id) + "_" + std::to_string(i);
+            if (auto s = sprite("Block/" + name + ".png")) {
+                s->name = name;
+                blocks->AddSprite(name, s);
+            }
+        }
+
+    // The launcher and its texts.
+    GameObject* launcher = GameObject::Create("BallData");
+    auto* balls = launcher->AddComponent<BallData>();
+    GameObject* wait = GameObject::Create("WaitText", nullptr, false);
+    balls->waitText = wait->AddComponent<SpriteText>();
+    balls->waitText->sortingLayerName = "Effect";
+    GameObject* add = GameObject::Create("AddText", nullptr, false);
+    balls->addText = add->AddComponent<AddText>();
+    balls->addText->sortingLayerName = "Effect";
+
+    // UI parents the screen manager looks for.
+    GameObject::CreateWith<engine::RectTransform>("UIScreen");
+    GameObject::CreateWith<engine::RectTransform>("UIPopup");
+    GameObject::CreateWith<engine::RectTransform>("UIImplicit");
+
+    scene->ballData = balls;
+    scene->guide = GameObject::Create("Guide")->AddComponent<Guide>();
+    GameObject* warning = GameObject::Create("Warning", nullptr, false);
+    scene->warningObject = warning;
+    controller->SetActive(true);
+}
+}  // namespace
+
+void StageScene::Register() { engine::SceneManager::Register(kSceneName, buildStageScene); }

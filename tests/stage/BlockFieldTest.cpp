@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "stage/BlockController.h"
+#include "stage/BlockData.h"
+#include "support/StageFixture.h"
+
+namespace {
+struct Cell {
+    int column, row, id, hp;
+};
+
+/// A 9-column map of `rows` rows holding `cells`; base hit points 10.
+std::string mapText(int rows, const std::vector<Cell>& cells, int balls = 10) {
+    std::vector<std::vector<int>> ids(static_cast<size_t>(rows), std::vector<int>(9, 0));
+    std::vector<std::vector<int>> hps = ids;
+    for (const Cell& c : cells) {
+        ids[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)] = c.id;
+        hps[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)] = c.hp;
+    }
+    std::ostringstream out;
+    out << "0," << rows << "," << balls << ",10,0,1.0,0,0.\n";
+    for (const auto* grid : {&ids, &hps})
+        for (int r = rows - 1; r >= 0; --r) {
+            for (int c = 0; c < 9; ++c) out << (c ? "," : "") << (*grid)[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            out << (r == 0 ? ".\n" : "\n");
+        }
+    return out.str();
+}
+
+class BlockFieldTest : public StageTest {
+protected:
+    GameScene* OpenMap(int rows, const std::vector<Cell>& cells) {
+        AddMap(1, mapText(rows, cells));
+        GameScene* scene = Open(1);
+        EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE)) << "the stage did not reach IDLE";
+        return scene;
+    }
+    BlockController* at(int column, int row) { return BlockData::Find(column, row); }
+    /// Moves the field by `lines` through a turn change and waits until every block settled.
+    void MoveField(GameScene* scene, int lines) {
+        scene->m_downLineStep = lines;
+        scene->setTurn(scene->turn() + 1);
+        app->RunUntil(
+            [] {
+                for (auto& w : BlockData::Pool())
+                    if (BlockController* b = w.get(); b && b->gameObject()->activeInHierarchy() &&
+                                                      b->status() != BlockStatus::END)
+                        return false;
+                return true;
+            },
+            10.f);
+    }
+};
+}  // namespace
+
+TEST_F(BlockFieldTest, BlocksArePlacedOnTheGridWithTheirHitPoints) {
+    GameScene* scene = OpenMap(12, {{0, 5, DEFULT, 7}, {4, 6, TRIANGLE_TOP_LEFT, 0}, {8, 11, DEFULT, 3}});
+    BlockController* a = at(0, 5);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->hp(), 7);
+    EXPECT_TRUE(a->isActive);
+    engine::Vector2 p = a->transform()->position();
+    EXPECT_NEAR(p.x, -0.312f + 0.39f, 1e-4);
+    EXPECT_NEAR(p.y, -0.39f + 0.39f + 0.78f * 5, 1e-4);
+    ASSERT_NE(at(4, 6), nullptr);
+    EXPECT_EQ(at(4, 6)->hp(), 10);  // 0 takes the base
+    // Row 11 is above the visible field: hidden and out of play.
+    ASSERT_NE(at(8, 11), nullptr);
+    EXPECT_FALSE(at(8, 11)->isActive);
+    EXPECT_EQ(BlockData::TotalCount, 3);
+    EXPECT_EQ(scene->m_remainLine, 2);  // MaxHeight 12 - 10
+}
+
+TEST_F(BlockFieldTest, PictureIndexFollowsTheRatioToTheStrongestBlock) {
+    OpenMap(12, {{0, 6, DEFULT, 50}, {1, 6, DEFULT, 4}});
+    ASSERT_EQ(BlockData::maxHp(), 50);
+    struct Case {
+        int hp, index;
+    };
+    for (Case c : {Case{50, 7}, Case{49, 6}, Case{45, 5}, Case{4, 0}, Case{51, 6}, Case{29, 2}, Case{30, 3}, Case{17, 1}})
+        EXPECT_EQ(BlockData::GetSpriteIndex(c.hp), c.index) << "hp " << c.hp;
+}
+
+TEST_F(BlockFieldTest, FieldMovesDownByTheStepAndPilesOnAFixedBlock) {
+    // Column 0: a fixed block at row 2 and blocks at rows 5 and 6 above it; column 5 is free.
+    GameScene* scene = OpenMap(12, {{0, 2, FIX, 5}, {0, 5, DEFULT, 5}, {0, 6, DEFULT, 5}, {5, 8, DEFULT, 5}});
+    BlockController* low = at(0, 5);
+    BlockController* high = at(0, 6);
+    BlockController* free = at(5, 8);
+    MoveField(scene, 3);
+    EXPECT_EQ(free->position().y, 5);  // moved the full step
+    EXPECT_EQ(low->position().y, 3);   // stopped on the fixed block
+    EXPECT_EQ(high->position().y, 4);  // and the one above piles on it
+    EXPECT_EQ(at(0, 2)->id, FIX);
+    MoveField(scene, 1);
+    EXPECT_EQ(low->position().y, 3);
+    EXPECT_EQ(free->position().y, 4);
+}
+
+TEST_F(BlockFieldTest, DownValueAboveAFixedBlockFollowsTheFreeRows) {
+    OpenMap(12, {{0, 2, FIX, 5}, {0, 5, DEFULT, 5}, {1, 2, FIX, 5}, {1, 3, DEFULT, 5}});
+    BlockController* five = at(0, 5);
+    five->settingDownValue(1);
+    EXPECT_EQ(five->downValue, 1);
+    five->settingDownValue(3);
+    EXPECT_EQ(five->downValue, 2);
+    BlockController* onTop = at(1, 3);
+    onTop->settingDownValue(3);
+    EXPECT_EQ(onTop->downValue, 0);
+}
+
+TEST_F(BlockFieldTest, ALineMoveTakesTwelveStepsAndAPause) {
+    GameScene* scene = OpenMap(12, {{3, 8, DEFULT, 9}});
+    BlockController* b = at(3, 8);
+    int64_t startSteps = engine::Time::fixedStepCount();
+    float startTime = engine::Time::time();
+    MoveField(scene, 3);
+    EXPECT_EQ(b->position().y, 5);
+    // 3 x (12 steps of 0.02 s + 0.1667 s) = 1.22 s, seen to the nearest frame.
+    EXPECT_GE(engine::Time::fixedStepCount() - startSteps, 36);
+    EXPECT_NEAR(engine::Time::time() - startTime, 1.22f, 0.05f);
+}
+
+TEST_F(BlockFieldTest, CrossingTheBottomRowFailsTheStage) {
+    GameScene* scene = OpenMap(12, {{2, 1, DEFULT, 9}, {6, 2, DEFULT, 9}});
+    // A block on row 2 moving one line does not fail.
+    at(2, 1)->gameObject()->SetActive(false);
+    MoveField(scene, 1);
+    EXPECT_FALSE(scene->isFail);
+    EXPECT_EQ(BlockData::Find(6, 1)->hp(), 9);
+    // From row 1 it does.
+    MoveField(scene, 1);
+    EXPECT_TRUE(scene->isFail);
+}
+
+TEST_F(BlockFieldTest, PoisonTakesAThirdEachTurnAndHealStopsAtTheStartValue) {
+    GameScene* scene = OpenMap(14, {{1, 9, DEFULT, 10}, {5, 9, DEFULT, 20}});
+    BlockController* poisoned = at(1, 9);
+    poisoned->addBuff(BuffType::POISON, 3);
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        MoveField(scene, 1);
+        seen.push_back(poisoned->hp());
+    }
+    EXPECT_EQ(seen, (std::vector<int>{7, 5, 3, 3}));
+    EXPECT_TRUE(poisoned->buffs.empty());
+
+    BlockController* healed = BlockData::Find(5, 5);
+    ASSERT_NE(healed, nullptr);
+    healed->setHp(5);
+    healed->heal();
+    BlockData::Apply(GameStatus::WAIT);
+    EXPECT_EQ(healed->hp(), 15);
+    healed->heal();
+    BlockData::Apply(GameStatus::WAIT);
+    EXPECT_EQ(healed->hp(), 20);
+    BlockData::Apply(GameStatus::WAIT);  // no mark, no heal
+    EXPECT_EQ(healed->hp(), 20);
+}
+
+TEST_F(BlockFieldTest, KillWaveStartsOnlyWhenTheLastTargetBreaks) {
+    GameScene* scene = OpenMap(12, {{1, 8, TARGET, 30}, {7, 8, TARGET, 30}, {4, 6, DEFULT, 9}, {4, 5, DEFULT, 9}});
+    at(1, 8)->die(true);
+    app->RunFrames(120);
+    EXPECT_TRUE(at(4, 6)->gameObject()->activeSelf());
+    at(7, 8)->die(true);
+    app->RunFrames(120);
+    EXPECT_FALSE(at(4, 6)->gameObject()->activeSelf());
+    EXPECT_FALSE(at(4, 5)->gameObject()->activeSelf());
+    EXPECT_TRUE(scene->isClear());
+}
+
+TEST_F(BlockFieldTest, AFieldClearAtIdleEndsInTheResultOneSecondLater) {
+    AddMap(1, mapText(12, {}));
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::WAIT));
+    float waitAt = engine::Time::time();
+    ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT));
+    EXPECT_NEAR(engine::Time::time() - waitAt, 1.f, 0.05f);
+    EXPECT_EQ(scene->m_turn, 1);  // no turn was played
+}

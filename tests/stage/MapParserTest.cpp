@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "stage/DataManager.h"
+
+namespace {
+// Three rows of four columns, then the hit points; "." closes each section.
+const char* kMap =
+    "7, 20 ,30,10,2,1.5,0,3.\n"
+    "1100,0,0,1204\n"
+    "0,2100,0,0\n"
+    "\n"
+    "1200,0,1100,0.\n"
+    "0,0,0,9\n"
+    "0,0,0,0\n"
+    "12,0,5,0.\n";
+}  // namespace
+
+TEST(MapParser, ReadsHeaderAndBothSectionsBottomRowFirst) {
+    Stage s;
+    ASSERT_TRUE(DataManager::ParseMap(kMap, s, "test"));
+    EXPECT_EQ(s.line, 20);
+    EXPECT_EQ(s.ball, 30);
+    EXPECT_EQ(s.baseHp, 10);
+    EXPECT_EQ(s.add, 2);
+    EXPECT_FLOAT_EQ(s.add_p, 1.5f);
+    EXPECT_EQ(s.lineHp, 0);
+    EXPECT_EQ(s.idHp, 3);
+    ASSERT_EQ(s.columns(), 4);
+    ASSERT_EQ(s.rows(), 3);
+    // The last line of a section is row 0.
+    EXPECT_EQ(s.cell(0, 0)->id, 1200);
+    EXPECT_EQ(s.cell(2, 0)->id, 1100);
+    EXPECT_EQ(s.cell(3, 0)->id, 0);  // "0." reads as 0
+    EXPECT_EQ(s.cell(1, 1)->id, 2100);
+    EXPECT_EQ(s.cell(3, 2)->id, 1204);
+    EXPECT_EQ(s.cell(0, 0)->hp, 12);
+    EXPECT_EQ(s.cell(2, 0)->hp, 5);
+    EXPECT_EQ(s.cell(3, 2)->hp, 9);
+}
+
+TEST(MapParser, MalformedTextsAreRefusedWithALogLine) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"1,2,3\n1100.\n", "short header"},
+        {"1,x,30,10,2,1.5,0,0.\n1100.\n", "bad header number"},
+        {"1,20,30,10,2,1.5,0,0.\n", "no rows"},
+    };
+    for (const Case& c : cases) {
+        engine::LogCapture cap;
+        Stage s;
+        EXPECT_FALSE(DataManager::ParseMap(c.text, s, "bad")) << c.why;
+        EXPECT_GE(cap.lines().size(), 1u) << c.why;
+    }
+}
+
+TEST(MapParser, UnreadableCellsAreLeftEmptyNotFatal) {
+    engine::LogCapture cap;
+    Stage s;
+    ASSERT_TRUE(DataManager::ParseMap("1,20,30,10,0,1,0,0.\n1100,abc,1100.\n", s, "cells"));
+    EXPECT_EQ(s.cell(1, 0)->id, 0);
+    EXPECT_EQ(s.cell(2, 0)->id, 1100);
+    EXPECT_TRUE(cap.Contains("unreadable cells"));
+}
+
+TEST(BallTable, SevenFieldsGiveNoRewardAndBadRowsStopLoading) {
+    engine::LogCapture cap;
+    auto balls = DataManager::ParseBallTable(
+        "id,radius,sprite,pixel,cost,active,angle,reward\r\n"
+        "0,0.11,ball_00,22,0,1,0,-1\r\n"
+        "4,0.13,ball_04,26,300,1,0\r\n"
+        "5,0.13,ball_05,26,500,1,15,3\r\n"
+        "6,bad,ball_06,22,500,1,0\r\n"
+        "7,0.14,ball_07,28,800,1,-20,4\r\n");
+    ASSERT_EQ(balls.size(), 3u);
+    EXPECT_EQ(balls.at(4).rewardType, -1);
+    EXPECT_EQ(balls.at(5).rewardType, 3);
+    EXPECT_EQ(balls.at(5).spriteName, "ball_05");
+    EXPECT_EQ(balls.count(7), 0u);  // loading stopped at the malformed row
+    EXPECT_TRUE(cap.Contains("malformed"));
+}
