@@ -32,6 +32,7 @@ protected:
     }
     ~StageTest() override {
         app.reset();
+        PlayerPrefs::Save();  // while the data folder still exists
         StageData::Reset();
         GameScene::CurrencyStage = -1;
     }
