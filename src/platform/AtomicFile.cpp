@@ -80,9 +80,12 @@ fs::path writeTemporary(const fs::path& target, std::string_view contents, std::
     }
     const char* step = nullptr;
     int error = 0;
-    if (mode && ::fchmod(fd, *mode) != 0) step = "setting the mode of";
-    else if (faultAt(AtomicFile::Fault::Write) || !writeAll(fd, contents)) step = "writing";
-    else if (faultAt(AtomicFile::Fault::Sync) || ::fsync(fd) != 0) step = "flushing";
+    if (mode && ::fchmod(fd, *mode) != 0)
+        step = "setting the mode of";
+    else if (faultAt(AtomicFile::Fault::Write) || !writeAll(fd, contents))
+        step = "writing";
+    else if (faultAt(AtomicFile::Fault::Sync) || ::fsync(fd) != 0)
+        step = "flushing";
     if (step) error = errno;
     if (::close(fd) != 0 && !step) {
         step = "closing";
@@ -167,4 +170,6 @@ std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path) {
     return std::nullopt;
 }
 
-void AtomicFile::FailNextWriteForTests(Fault fault) { injectedFault = fault; }
+void AtomicFile::FailNextWriteForTests(Fault fault) {
+    injectedFault = fault;
+}

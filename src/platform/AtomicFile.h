@@ -12,7 +12,7 @@
 #include <string_view>
 
 class AtomicFile {
-public:
+  public:
     /// Replaces (or creates) `path` with `contents`. `mode` (e.g. 0600) is applied exactly; without
     /// it the file gets 0644 less the umask. Returns false after one log line when anything fails;
     /// the old file is then untouched.

@@ -12,7 +12,8 @@ constexpr int8_t kSpace = -3;
 constexpr std::array<int8_t, 256> makeTable() {
     std::array<int8_t, 256> t{};
     for (auto& v : t) v = kInvalid;
-    for (size_t i = 0; i < kAlphabet.size(); ++i) t[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
+    for (size_t i = 0; i < kAlphabet.size(); ++i)
+        t[static_cast<uint8_t>(kAlphabet[i])] = static_cast<int8_t>(i);
     t['='] = kPad;
     for (char c : {' ', '\t', '\r', '\n'}) t[static_cast<uint8_t>(c)] = kSpace;
     return t;

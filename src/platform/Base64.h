@@ -7,7 +7,7 @@
 #include <string_view>
 
 class Base64 {
-public:
+  public:
     /// Encodes arbitrary bytes; the result is padded to a multiple of four characters.
     static std::string Encode(std::string_view bytes);
     /// Decodes padded Base64. ASCII whitespace is skipped (line-wrapped text decodes); any other

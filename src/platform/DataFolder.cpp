@@ -133,8 +133,10 @@ std::string DataFolder::SafeFileName(std::string_view name) {
     // '~' is always escaped above, so a hashed name can never equal an escaped one.
     size_t keep = kMaxNameBytes - 1 - kHashHexChars;
     // Do not cut an escape in half; it keeps the prefix readable.
-    if (out[keep - 1] == '%') keep -= 1;
-    else if (out[keep - 2] == '%') keep -= 2;
+    if (out[keep - 1] == '%')
+        keep -= 1;
+    else if (out[keep - 2] == '%')
+        keep -= 2;
     out.resize(keep);
     out += '~';
     out += sha256Hex(name);

@@ -9,13 +9,13 @@
 #include <string_view>
 
 class DataFolder {
-public:
+  public:
     /// The absolute data folder, created if missing. Empty when it cannot be created (one log line
     /// per choice); callers then fail their writes and read nothing.
     static std::filesystem::path Path();
     /// Overrides the folder for the rest of the run; an empty path returns to the environment and
-    /// the default. Services that cache files (PlayerPrefs, ProtectedStorage, Settings) keep what
-    /// they read until their Reload().
+    /// the default. Services that cache files (PlayerPrefs, ProtectedStorage, Settings) keep the
+    /// folder and what they read from it until their Reload().
     static void SetPath(const std::filesystem::path& folder);
 
     /// `name` made safe as one file name: never empty, no '/', '\\', NUL or control characters,

@@ -12,12 +12,12 @@
 #include <string_view>
 
 class JsonFile {
-public:
+  public:
     enum class Status { Missing, Ok, Bad };
     struct Loaded {
         Status status = Status::Missing;
         nlohmann::json object = nlohmann::json::object();  // empty unless Ok
-        std::string problem;                              // why it is Bad, fit for a log line
+        std::string problem;                               // why it is Bad, fit for a log line
     };
     /// Reads `path`. Missing is not an error; an unreadable file, text that is not JSON, or JSON
     /// that is not an object is Bad. Logs nothing: the caller knows what Bad means for it.
@@ -26,4 +26,10 @@ public:
     /// rather than failing the save.
     static bool Save(const std::filesystem::path& path, const nlohmann::json& object,
                      std::optional<mode_t> mode = std::nullopt);
+    /// Save() for a file that Load() may have found Bad (`badOnDisk`): the bad file is first moved
+    /// aside (AtomicFile::MoveAside, logged) and the flag cleared, so it is never silently lost.
+    static bool SaveOver(const std::filesystem::path& path, const nlohmann::json& object, bool& badOnDisk,
+                         std::optional<mode_t> mode = std::nullopt);
+    /// The value as an int when it is a JSON integer within the int range.
+    static std::optional<int> IntOf(const nlohmann::json& value);
 };

@@ -1,13 +1,11 @@
 #include "platform/PlayerPrefs.h"
 
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "platform/AtomicFile.h"
 #include "platform/DataFolder.h"
 #include "platform/JsonFile.h"
 
@@ -20,6 +18,7 @@ constexpr const char* kFileName = "prefs.json";
 struct PrefsState {
     std::mutex mutex;
     json values = json::object();
+    fs::path folder;  // where the values were read from and are saved to; empty: nowhere
     bool loaded = false;
     bool dirty = false;
     bool fileIsBad = false;  // prefs.json exists but could not be read; move it aside before saving
@@ -44,15 +43,15 @@ void ensureLoaded(PrefsState& s) {
     s.values = json::object();
     s.dirty = false;
     s.fileIsBad = false;
-    const fs::path folder = DataFolder::Path();
-    if (!folder.empty()) {
-        JsonFile::Loaded file = JsonFile::Load(folder / kFileName);
+    s.folder = DataFolder::Path();
+    if (!s.folder.empty()) {
+        JsonFile::Loaded file = JsonFile::Load(s.folder / kFileName);
         if (file.status == JsonFile::Status::Ok) {
             s.values = std::move(file.object);
         } else if (file.status == JsonFile::Status::Bad) {
             s.fileIsBad = true;
-            engine::Log::Error("PlayerPrefs - {0} is unreadable ({1}); starting empty, the file is kept", kFileName,
-                               file.problem);
+            engine::Log::Error("PlayerPrefs - {0} is unreadable ({1}); starting empty, the file is kept",
+                               kFileName, file.problem);
         }
     }
     if (!s.exitHookInstalled) {
@@ -63,20 +62,11 @@ void ensureLoaded(PrefsState& s) {
 }
 
 bool saveLocked(PrefsState& s) {
-    const fs::path folder = DataFolder::Path();
-    if (folder.empty()) {
+    if (s.folder.empty()) {
         engine::Log::Error("PlayerPrefs - no data folder; preferences not saved");
         return false;
     }
-    const fs::path file = folder / kFileName;
-    if (s.fileIsBad) {
-        std::optional<fs::path> kept = AtomicFile::MoveAside(file);
-        if (!kept) return false;
-        s.fileIsBad = false;
-        if (!kept->empty()) engine::Log::Info("PlayerPrefs - the unreadable {0} was kept as {1}", kFileName,
-                                              kept->filename().string());
-    }
-    if (!JsonFile::Save(file, s.values)) return false;
+    if (!JsonFile::SaveOver(s.folder / kFileName, s.values, s.fileIsBad)) return false;
     s.dirty = false;
     return true;
 }
@@ -106,21 +96,14 @@ std::optional<json> lookup(std::string_view key, IsType&& isType) {
         return *it;
     });
 }
-
-bool isInt(const json& v) {
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
-    if (v.is_number_integer()) {
-        const auto n = v.get<int64_t>();
-        return n >= INT_MIN && n <= INT_MAX;
-    }
-    return false;
-}
 }  // namespace
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { put(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    put(key, value);
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-    auto v = lookup(key, isInt);
+    auto v = lookup(key, [](const json& j) { return JsonFile::IntOf(j).has_value(); });
     return v ? v->get<int>() : defaultValue;
 }
 
@@ -137,7 +120,9 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return v ? v->get<float>() : defaultValue;
 }
 
-void PlayerPrefs::SetString(std::string_view key, std::string_view value) { put(key, std::string(value)); }
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+    put(key, std::string(value));
+}
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     auto v = lookup(key, [](const json& j) { return j.is_string(); });
@@ -170,6 +155,7 @@ void PlayerPrefs::Reload() {
     std::lock_guard lock(s.mutex);
     s.loaded = false;
     s.values = json::object();
+    s.folder.clear();
     s.dirty = false;
     s.fileIsBad = false;
 }

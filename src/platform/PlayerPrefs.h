@@ -15,7 +15,7 @@
 #include <string_view>
 
 class PlayerPrefs {
-public:
+  public:
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
     /// NaN and infinities cannot be stored (JSON has no form for them): logged and ignored.

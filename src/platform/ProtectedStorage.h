@@ -15,7 +15,7 @@
 #include <string_view>
 
 class ProtectedStorage {
-public:
+  public:
     /// Stores `value` under `key` and writes the file. False (logged) when the write failed; the
     /// value is still readable for this run and Save() can retry.
     static bool SetString(std::string_view key, std::string_view value);
