@@ -9,6 +9,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/RenderAssetLoaders.h"
 
 namespace engine {
 
@@ -49,6 +51,8 @@ AssetStore::AssetStore(Application&) {
         }
         return std::make_shared<JsonAsset>(JsonAsset{stemOf(e.path), std::move(data)});
     });
+    RenderAssetLoaders::Register(*this);
+    AudioClip::RegisterAssetLoader(*this);
     loadCatalogues();
 }
 
@@ -111,14 +115,14 @@ void AssetStore::readCatalogue(const std::string& root) {
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
                 std::string name = keepExt ? f.filename().string() : f.stem().string();
-                add({prefix + name, f.string(), type, labels});
+                add({prefix + name, f.string(), type, labels, item});
             }
             continue;
         }
         std::string address = item.value("address", "");
         if (address.empty()) continue;
         std::string path = item.contains("file") ? (fs::path(root) / item.value("file", "")).string() : "";
-        add({address, path, type, labels});
+        add({address, path, type, labels, item});
     }
 }
 
@@ -141,32 +145,99 @@ std::optional<std::string> AssetStore::LoadText(const std::string& address) {
 }
 
 std::shared_ptr<void> AssetStore::loadErased(const std::string& address, std::type_index type) {
-    if (auto c = cache_.find(address); c != cache_.end()) {
+    // One address may be cached as several types (a texture entry as Texture and as Sprite).
+    for (auto [c, end] = cache_.equal_range(address); c != end; ++c)
         if (c->second.type == type) return c->second.asset;
-        Log::Error("AssetStore - {0} was asked for as another type than it holds", address);
-        return nullptr;
-    }
     const CatalogEntry* e = Find(address);
     if (!e) {
-        Log::Error("AssetStore - address {0} is not in the catalogue", address);
-        return nullptr;
+        std::string part;
+        auto [container, sub] = findSubAsset(address, type, part);
+        if (!container || !sub) {
+            Log::Error("AssetStore - address {0} is not in the catalogue", address);
+            return nullptr;
+        }
+        std::shared_ptr<void> asset = (*sub)(*this, *container, part);
+        if (!asset) {
+            Log::Error("AssetStore - loading {0} from {1} failed", address, container->path);
+            return nullptr;
+        }
+        cache_.emplace(address, Cached{type, asset});
+        return asset;
     }
-    // Text-like files ("csv", "asset", ...) all read as text when asked for as text.
-    std::string loaderType = e->type;
-    if (type == std::type_index(typeid(TextAsset))) loaderType = "text";
-    if (type == std::type_index(typeid(JsonAsset))) loaderType = "json";
-    auto l = loaders_.find(loaderType);
-    if (l == loaders_.end() || l->second.type != type) {
+    const Loader* l = findLoader(loaderTypeFor(*e, type), type);
+    if (!l) {
         Log::Error("AssetStore - {0} of type {1} cannot load as the asked type", address, e->type);
         return nullptr;
     }
-    std::shared_ptr<void> asset = l->second.fn(*e);
+    std::shared_ptr<void> asset = (*l)(*e);
     if (!asset) {
         Log::Error("AssetStore - loading {0} from {1} failed", address, e->path);
         return nullptr;
     }
     cache_.emplace(address, Cached{type, asset});
     return asset;
+}
+
+std::string AssetStore::loaderTypeFor(const CatalogEntry& e, std::type_index type) const {
+    // Text-like files ("csv", "asset", ...) all read as text when asked for as text.
+    if (type == std::type_index(typeid(TextAsset))) return "text";
+    if (type == std::type_index(typeid(JsonAsset))) return "json";
+    return e.type;
+}
+
+bool AssetStore::canLoadAs(const std::string& address, std::type_index type) const {
+    const CatalogEntry* e = Find(address);
+    if (!e) {
+        std::string part;
+        auto [container, sub] = findSubAsset(address, type, part);
+        return container && sub;
+    }
+    return findLoader(loaderTypeFor(*e, type), type) != nullptr;
+}
+
+namespace {
+// Replaces the entry for type `t` in a per-type list, or appends one.
+template <class List, class Fn>
+void upsertByType(List& list, std::type_index t, Fn fn) {
+    for (auto& l : list)
+        if (l.type == t) {
+            l.fn = std::move(fn);
+            return;
+        }
+    list.push_back({t, std::move(fn)});
+}
+}  // namespace
+
+void AssetStore::addLoader(const std::string& type, std::type_index t, Loader fn) {
+    upsertByType(loaders_[type], t, std::move(fn));
+}
+
+void AssetStore::addSubLoader(const std::string& containerType, std::type_index t, SubLoader fn) {
+    upsertByType(subLoaders_[containerType], t, std::move(fn));
+}
+
+const AssetStore::Loader* AssetStore::findLoader(const std::string& type, std::type_index t) const {
+    auto it = loaders_.find(type);
+    if (it == loaders_.end()) return nullptr;
+    for (const auto& l : it->second)
+        if (l.type == t) return &l.fn;
+    return nullptr;
+}
+
+std::pair<const CatalogEntry*, const AssetStore::SubLoader*> AssetStore::findSubAsset(const std::string& address,
+                                                                                      std::type_index t,
+                                                                                      std::string& name) const {
+    size_t open = address.rfind('[');
+    if (open == std::string::npos || open == 0 || address.size() < open + 3 || address.back() != ']')
+        return {nullptr, nullptr};
+    const CatalogEntry* container = Find(address.substr(0, open));
+    if (!container) return {nullptr, nullptr};
+    auto it = subLoaders_.find(container->type);
+    if (it == subLoaders_.end()) return {container, nullptr};
+    name = address.substr(open + 1, address.size() - open - 2);
+    for (const auto& l : it->second)
+        if (l.type == t) return {container, &l.fn};
+    return {container, nullptr};
 }
 
 void AssetStore::Release(const std::string& address) { cache_.erase(address); }

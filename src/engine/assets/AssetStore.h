@@ -34,6 +34,8 @@ struct CatalogEntry {
     std::string path;  // absolute file path
     std::string type;  // "text", "json", "sprite", "audio", "font", "template", ...
     std::vector<std::string> labels;
+    /// The catalogue item's own fields; loaders read their optional ones ("pivot", "ppu", ...).
+    nlohmann::json options;
 };
 
 struct TextAsset {
@@ -100,6 +102,13 @@ public:
     void AddEntry(CatalogEntry entry);
 
     const CatalogEntry* Find(const std::string& address) const;
+    /// Every catalogue entry, in catalogue order.
+    const std::vector<CatalogEntry>& entries() const { return entries_; }
+    /// Whether `address` exists and its type loads as T.
+    template <class T>
+    bool CanLoadAs(const std::string& address) const {
+        return canLoadAs(address, std::type_index(typeid(T)));
+    }
     bool Has(const std::string& address) const { return Find(address) != nullptr; }
     /// Addresses carrying `label`, in catalogue order.
     std::vector<std::string> GetAddresses(const std::string& label) const;
@@ -108,12 +117,23 @@ public:
     std::shared_ptr<TextAsset> LoadTextAsset(const std::string& address) { return Load<TextAsset>(address); }
     std::shared_ptr<JsonAsset> LoadJson(const std::string& address) { return Load<JsonAsset>(address); }
 
-    /// Teaches the store a type: entries of `type` load through `fn` as T.
+    /// Teaches the store a type: entries of `type` load through `fn` as T. One type may load as
+    /// several T (a "texture" as Texture or as Sprite); registering the same pair again replaces it.
     template <class T>
     void RegisterLoader(const std::string& type, std::function<std::shared_ptr<T>(const CatalogEntry&)> fn) {
-        loaders_.insert_or_assign(
-            type, LoaderEntry{std::type_index(typeid(T)),
-                              [fn = std::move(fn)](const CatalogEntry& e) -> std::shared_ptr<void> { return fn(e); }});
+        addLoader(type, std::type_index(typeid(T)),
+                  [fn = std::move(fn)](const CatalogEntry& e) -> std::shared_ptr<void> { return fn(e); });
+    }
+    /// Teaches the store the bracket form "Container[name]": when that address is not in the
+    /// catalogue itself and the container is an entry of `containerType`, Load<T> asks `fn`
+    /// for the named part (for example one sprite of a sprite atlas). Cached under the full address.
+    template <class T>
+    void RegisterSubAssetLoader(
+        const std::string& containerType,
+        std::function<std::shared_ptr<T>(AssetStore&, const CatalogEntry& container, const std::string& name)> fn) {
+        addSubLoader(containerType, std::type_index(typeid(T)),
+                     [fn = std::move(fn)](AssetStore& s, const CatalogEntry& e, const std::string& name)
+                         -> std::shared_ptr<void> { return fn(s, e, name); });
     }
 
     /// Loads (or returns the cached) asset as T; null on a missing address, a type mismatch or
@@ -153,6 +173,15 @@ public:
 
 private:
     std::shared_ptr<void> loadErased(const std::string& address, std::type_index type);
+    bool canLoadAs(const std::string& address, std::type_index type) const;
+    std::string loaderTypeFor(const CatalogEntry& e, std::type_index type) const;
+    using SubLoader = std::function<std::shared_ptr<void>(AssetStore&, const CatalogEntry&, const std::string&)>;
+    void addLoader(const std::string& type, std::type_index t, Loader fn);
+    void addSubLoader(const std::string& containerType, std::type_index t, SubLoader fn);
+    const Loader* findLoader(const std::string& type, std::type_index t) const;
+    /// For "base[name]": the container's entry and the sub-loader that gives T, else nulls.
+    std::pair<const CatalogEntry*, const SubLoader*> findSubAsset(const std::string& address, std::type_index t,
+                                                                  std::string& name) const;
     void loadCatalogues();
     void readCatalogue(const std::string& root);
     static int queuedFrame();
@@ -173,8 +202,13 @@ private:
     std::vector<std::string> roots_;
     std::vector<CatalogEntry> entries_;
     std::unordered_map<std::string, size_t> index_;
-    std::unordered_map<std::string, LoaderEntry> loaders_;
-    std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, std::vector<LoaderEntry>> loaders_;
+    struct SubLoaderEntry {
+        std::type_index type;
+        SubLoader fn;
+    };
+    std::unordered_map<std::string, std::vector<SubLoaderEntry>> subLoaders_;
+    std::unordered_multimap<std::string, Cached> cache_;
     std::unordered_map<std::string, TemplateBuilder> templates_;
     std::vector<Pending> pending_;
 };

@@ -16,6 +16,8 @@ public:
     virtual int sortingOrder() const = 0;
     virtual float sortDepth() const = 0;  // world z
     virtual bool isOverlay() const { return false; }
+    /// Whether `camera` draws this one (cameras skip objects outside their culling mask).
+    virtual bool IsVisibleTo(const Camera& /*camera*/) const { return true; }
     /// Draws through `camera` (null for overlay canvases).
     virtual void Draw(RenderContext& context, const Camera* camera) = 0;
 };

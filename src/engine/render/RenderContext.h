@@ -32,6 +32,14 @@ public:
     /// Intersects with the current clip; Pop restores it.
     virtual void PushClip(RectInt rect) = 0;
     virtual void PopClip() = 0;
+    /// Replaces the pixels of `rect` (within the current clip) with `color`, without blending.
+    /// The default draws a flat quad, which blends when `color` is not opaque.
+    virtual void Clear(RectInt rect, Color color) {
+        float x0 = static_cast<float>(rect.x), y0 = static_cast<float>(rect.y);
+        float x1 = x0 + static_cast<float>(rect.width), y1 = y0 + static_cast<float>(rect.height);
+        const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        DrawQuad(nullptr, corners, {0.f, 0.f, 1.f, 1.f}, color);
+    }
 
     /// A textured quad from four corners (clockwise from top-left) and a uv rectangle.
     void DrawQuad(const Texture* texture, const Vector2 corners[4], Rect uv, Color color) {

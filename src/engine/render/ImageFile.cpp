@@ -1,0 +1,70 @@
+#include "engine/render/ImageFile.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> ImageFile::Load(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::Error("ImageFile - {0} could not be read: {1}", path, IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error("ImageFile - {0} could not be converted: {1}", path, SDL_GetError());
+        return nullptr;
+    }
+    auto tex = std::make_shared<Texture>(rgba->w, rgba->h, std::filesystem::path(path).stem().string());
+    auto& px = tex->pixels();
+    size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * rowBytes,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch,
+                    rowBytes);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return tex;
+}
+
+bool ImageFile::SavePng(const Texture& texture, const std::string& path) {
+    // The surface only borrows the pixels; IMG_SavePNG does not write to them.
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()), texture.width(),
+                                           texture.height(), 32, texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::Error("ImageFile - {0} could not be written: {1}", path, SDL_GetError());
+        return false;
+    }
+    bool ok = SaveSurfacePng(s, path);
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool ImageFile::SaveSurfacePng(SDL_Surface* surface, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!surface) return false;
+    fs::path target(path);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string temp = path + ".tmp";
+    bool ok = IMG_SavePNG(surface, temp.c_str()) == 0;
+    if (ok) fs::rename(temp, target, ec);
+    if (!ok || ec) {
+        Log::Error("ImageFile - {0} could not be written: {1}", path,
+                   ok ? ec.message() : std::string(IMG_GetError()));
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/render/RenderAssetLoaders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Log.h"
+#include "engine/render/ImageFile.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/internal/JsonRead.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::shared_ptr<Texture> loadTexture(const CatalogEntry& e) {
+    auto tex = ImageFile::Load(e.path);
+    if (tex && detail::JsonString(e.options, "filter") == "point") tex->filter = FilterMode::Point;
+    return tex;
+}
+
+std::shared_ptr<Sprite> loadSprite(const CatalogEntry& e) {
+    auto tex = loadTexture(e);
+    return tex ? RenderAssetLoaders::SpriteFromEntry(e, std::move(tex)) : nullptr;
+}
+
+std::shared_ptr<SpriteAtlas> loadAtlas(const CatalogEntry& e) {
+    std::ifstream in(e.path, std::ios::binary);
+    if (!in) {
+        Log::Error("SpriteAtlas - {0} could not be read", e.path);
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!doc.is_object()) {
+        Log::Error("SpriteAtlas - {0} is not a JSON object", e.path);
+        return nullptr;
+    }
+    fs::path json(e.path);
+    std::string imageName = detail::JsonString(doc, "image", json.stem().string() + ".png");
+    auto image = ImageFile::Load((json.parent_path() / imageName).string());
+    if (!image) return nullptr;
+    return SpriteAtlas::FromJson(doc, std::move(image), fs::path(e.address).stem().string());
+}
+}  // namespace
+
+std::shared_ptr<Sprite> RenderAssetLoaders::SpriteFromEntry(const CatalogEntry& e,
+                                                            std::shared_ptr<Texture> texture) {
+    float pivot[2] = {0.5f, 0.5f}, border[4] = {0, 0, 0, 0};
+    detail::JsonNumbers(e.options, "pivot", pivot);
+    detail::JsonNumbers(e.options, "border", border);
+    float ppu = detail::JsonNumber(e.options, "ppu", 100.f);
+    if (ppu <= 0.f) {
+        Log::Warning("AssetStore - {0} has pixels per unit {1}; using 100", e.address, ppu);
+        ppu = 100.f;
+    }
+    auto sprite = Sprite::FromTexture(std::move(texture), ppu, {pivot[0], pivot[1]});
+    sprite->name = fs::path(e.address).stem().string();
+    sprite->border = {border[0], border[1], border[2], border[3]};
+    return sprite;
+}
+
+void RenderAssetLoaders::Register(AssetStore& store) {
+    store.RegisterLoader<Texture>("texture", loadTexture);
+    store.RegisterLoader<Sprite>("texture", loadSprite);
+    store.RegisterLoader<Sprite>("sprite", loadSprite);
+    store.RegisterLoader<Texture>("sprite", loadTexture);
+    store.RegisterLoader<SpriteAtlas>("spriteatlas", loadAtlas);
+    store.RegisterSubAssetLoader<Sprite>("spriteatlas",
+                                         [](AssetStore& s, const CatalogEntry& atlasEntry,
+                                            const std::string& name) -> std::shared_ptr<Sprite> {
+                                             auto atlas = s.Load<SpriteAtlas>(atlasEntry.address);
+                                             if (!atlas) return nullptr;
+                                             auto sprite = atlas->GetSprite(name);
+                                             if (!sprite)
+                                                 Log::Error("SpriteAtlas - {0} has no sprite named {1}",
+                                                            atlasEntry.address, name);
+                                             return sprite;
+                                         });
+}
+
+}  // namespace engine
