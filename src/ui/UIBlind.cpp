@@ -1,44 +1,99 @@
 #include "ui/UIBlind.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
-UIBlind* UIBlind::find() { return engine::FindObjectOfType<UIBlind>(true); }
-
-void UIBlind::OnEnable() { OnEnableEvent.Invoke(); }
-void UIBlind::OnDisable() { OnDisableEvent.Invoke(); }
-
-void UIBlind::Show(float a) {
-    UIBlind* b = find();
-    if (!b) return;
-    b->alpha = a;
-    if (auto* image = b->GetComponent<engine::Image>()) image->SetAlpha(a);
-    b->gameObject()->SetActive(true);
+namespace {
+engine::Weak<UIBlind> g_instance;
 }
 
-void UIBlind::ShowWithTimer(float a, int frame) {
-    Show(a);
-    UIBlind* b = find();
-    if (!b || !b->gameObject()->activeInHierarchy()) return;
-    b->StopCoroutine(b->m_timer);
-    b->m_timer = b->StartCoroutine(b->timer(frame));
+UIBlind* UIBlind::find() {
+    if (UIBlind* b = g_instance.get()) return b;
+    UIBlind* found = engine::FindObjectOfType<UIBlind>(true);
+    g_instance = found;
+    return found;
 }
 
-engine::Routine UIBlind::timer(int frames) {
-    isTimer = true;
-    for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
-    isTimer = false;
-    gameObject()->SetActive(false);
+void UIBlind::Awake() {
+    if (!image) image = GetComponent<engine::Image>();
+    if (!canvasScaler) canvasScaler = GetComponentInParent<engine::CanvasScaler>();
+    if (!canvasScaler) canvasScaler = engine::FindObjectOfType<engine::CanvasScaler>();
+}
+
+void UIBlind::OnDisable() {
+    if (g_instance.get() == this) g_instance.reset();
+}
+
+void UIBlind::Create() {
+    if (g_instance) return;
+    if (UIBlind* b = find())
+        if (engine::Image* img = b->image.get()) img->SetEnabled(false);
+}
+
+void UIBlind::fit() {
+    engine::CanvasScaler* scaler = canvasScaler.get();
+    engine::Vector2 size = scaler ? scaler->referenceResolution : engine::Vector2{720.f, 1280.f};
+    resolution = size;
+    transform()->SetLocalScale({1, 1, 1});
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(transform())) {
+        rt->SetAnchoredPosition({0, 0});
+        rt->SetSizeDelta(size);
+    }
+}
+
+void UIBlind::show(float alpha) {
+    fit();
+    engine::Image* img = image.get();
+    if (!img) return;
+    img->color = engine::Color(0.f, 0.f, 0.f, alpha);
+    if (img->enabled()) return;
+    img->SetEnabled(true);
+    OnEnableEvent.Invoke();
+}
+
+void UIBlind::hide() {
+    engine::Image* img = image.get();
+    if (!img || !img->enabled() || isTimer) return;
+    img->SetEnabled(false);
+    OnDisableEvent.Invoke();
+}
+
+void UIBlind::Show(float alpha) {
+    if (UIBlind* b = find()) b->show(alpha);
 }
 
 void UIBlind::Hide() {
+    if (UIBlind* b = find()) b->hide();
+}
+
+void UIBlind::ShowWithTimer(float alpha, int frame) {
     UIBlind* b = find();
-    if (!b) return;
+    if (!b || !b->gameObject()->activeInHierarchy()) return;
+    b->StopCoroutine(b->m_timer);
     b->isTimer = false;
-    b->gameObject()->SetActive(false);
+    b->m_timer = b->StartCoroutine(b->timer(alpha, frame));
+}
+
+engine::Routine UIBlind::timer(float alpha, int frames) {
+    show(alpha);
+    isTimer = true;
+    for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
+    isTimer = false;
+    hide();
+    m_timer = {};
 }
 
 bool UIBlind::IsShown() {
     UIBlind* b = find();
-    return b && b->gameObject()->activeInHierarchy();
+    engine::Image* img = b ? b->image.get() : nullptr;
+    return img && img->enabled() && b->gameObject()->activeInHierarchy();
+}
+
+void UIBlind::Update() {
+    engine::Image* img = image.get();
+    engine::CanvasScaler* scaler = canvasScaler.get();
+    if (!img || !img->enabled() || !scaler) return;
+    if ((scaler->referenceResolution - resolution).sqrMagnitude() >= 1e-10f) fit();
 }

@@ -191,3 +191,18 @@ TEST_F(PhysicsQueriesTest, QueriesSeeCollidersWhereTheirTransformsAreNowAndSkipD
     box->gameObject()->SetActive(false);
     EXPECT_FALSE(Physics2D::Raycast({0.f, 0.f}, {1.f, 0.f}));
 }
+
+// A ball resting against a wall (as the aim guide's reflected cast starts) is not inside it:
+// moving away passes, moving in hits at once.
+TEST_F(PhysicsQueriesTest, CircleCastStartingInTouchOnlyHitsWhenMovingIn) {
+    Collider2D* wall = makeShape("box", {0.f, 0.f});  // spans x -0.5 .. 0.5
+    const Vector2 touching{0.5f + 0.1f, 0.f};           // radius 0.1, touching the right face
+    EXPECT_FALSE(Physics2D::CircleCast(touching, 0.1f, {1.f, 0.f}, 5.f));
+    RaycastHit2D in = Physics2D::CircleCast(touching, 0.1f, {-1.f, 0.f}, 5.f);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in.collider, wall);
+    EXPECT_NEAR(in.distance, 0.f, 1e-3);
+    RaycastHit2D deep = Physics2D::CircleCast({0.5f, 0.f}, 0.1f, {1.f, 0.f}, 5.f);
+    ASSERT_TRUE(deep);  // really overlapping: reported at distance 0
+    EXPECT_EQ(deep.distance, 0.f);
+}

@@ -12,6 +12,9 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kTimeSlack = 1e-5f;
 // Tolerance for picking the features of two touching polygons.
 constexpr float kFeatureTolerance = 1e-4f;
+// A circle that only touches a shape (as a ball resting against a wall does) is not inside it:
+// a cast from there moving away hits nothing, one moving in hits at once.
+constexpr float kTouchTolerance = 1e-4f;
 
 float dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
@@ -226,7 +229,9 @@ float ClosestPoint(const ShapeView& s, Vector2 p, Vector2& closest) {
 bool Sweep(const ShapeView& s, const QueryShape& q, Vector2 d, float maxT, SweepResult& out) {
     if (!q.polygon) {
         Vector2 closest;
-        if (ClosestPoint(s, q.center, closest) <= q.radius) {
+        float gap = ClosestPoint(s, q.center, closest);
+        bool touchingOnly = d != Vector2{} && q.radius > kTouchTolerance && gap > q.radius - kTouchTolerance;
+        if (gap <= q.radius && !touchingOnly) {
             out = {0.f, closest, {}, true};
             return true;
         }
@@ -239,7 +244,8 @@ bool Sweep(const ShapeView& s, const QueryShape& q, Vector2 d, float maxT, Sweep
     // grown by the circle's radius, then turned back into the moving frame.
     ShapeView moving = ShapeView::Polygon(q.vertices, q.count);
     Vector2 closest;
-    if (ClosestPoint(moving, s.center, closest) <= s.radius) {
+    float gap = ClosestPoint(moving, s.center, closest);
+    if (gap <= s.radius && !(d != Vector2{} && gap > s.radius - kTouchTolerance)) {
         out.t = 0.f;
         out.startedInside = true;
         ClosestPoint(s, q.center, out.point);
