@@ -23,8 +23,9 @@ class SdlAudioMixerTest : public EngineTest {
 };
 
 TEST_F(SdlAudioMixerTest, VoicesPlayPauseAndStopOnTheirOwnChannels) {
+    // Ten seconds, so a loaded machine cannot let the dummy device play it out mid-test.
     std::shared_ptr<const AudioClip> wav =
-        AudioClip::FromMemory("tone", audiotest::WavBytes(44100, 44100, 1, 16));
+        AudioClip::FromMemory("tone", audiotest::WavBytes(441000, 44100, 1, 16));
     ASSERT_TRUE(wav);
     mixer_->Start(1, wav, 0.0, false, 0.5f);
     mixer_->Start(2, wav, 0.75, true, 1.f);  // part-way and looping: a rotated copy
@@ -54,7 +55,7 @@ TEST_F(SdlAudioMixerTest, VoicesPlayPauseAndStopOnTheirOwnChannels) {
     EXPECT_TRUE(Mix_Playing(mixer_->ChannelOf(4)));
 
     // Starting past the end of a non-looping clip sounds nothing.
-    mixer_->Start(5, wav, 3.0, false, 1.f);
+    mixer_->Start(5, wav, 30.0, false, 1.f);
     EXPECT_EQ(mixer_->ChannelOf(5), -1);
 }
 
