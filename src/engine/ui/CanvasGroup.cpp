@@ -1,0 +1,17 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+bool CanvasGroup::AllowsInteraction(const Component* component) {
+    for (const Transform* t = component ? component->transform() : nullptr; t; t = t->parent()) {
+        auto* g = t->gameObject()->GetComponent<CanvasGroup>();
+        if (!g || !g->enabled()) continue;
+        if (!g->interactable) return false;
+        if (g->ignoreParentGroups) return true;
+    }
+    return true;
+}
+
+}  // namespace engine

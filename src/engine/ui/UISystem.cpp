@@ -1,0 +1,72 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace engine {
+
+UISystem::UISystem(Application&) {}
+
+UISystem& UISystem::Get() {
+    return Application::Get().GetSystem<UISystem>();
+}
+
+UISystem* UISystem::Find() {
+    Application* app = Application::Current();
+    return app ? app->FindSystem<UISystem>() : nullptr;
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
+
+void UISystem::AddEventSystem(EventSystem* es) {
+    std::erase(eventSystems_, es);
+    eventSystems_.push_back(es);
+}
+
+void UISystem::RemoveEventSystem(EventSystem* es) {
+    std::erase(eventSystems_, es);
+}
+
+void UISystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
+    out.clear();
+    std::vector<Canvas*> sorting;
+    for (Canvas* c : canvases_)
+        if (c->isActiveAndEnabled() && c->sortingCanvas() == c) sorting.push_back(c);
+    // Top-most first: the reverse of the draw order.
+    auto above = [](const Canvas* a, const Canvas* b) {
+        if (a->isOverlay() != b->isOverlay()) return a->isOverlay();
+        if (!a->isOverlay()) {
+            if (a->sortingLayerValue() != b->sortingLayerValue())
+                return a->sortingLayerValue() > b->sortingLayerValue();
+            if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
+            if (a->sortDepth() != b->sortDepth()) return a->sortDepth() < b->sortDepth();
+        } else if (a->sortingOrder() != b->sortingOrder()) {
+            return a->sortingOrder() > b->sortingOrder();
+        }
+        return a->GetInstanceID() > b->GetInstanceID();
+    };
+    std::sort(sorting.begin(), sorting.end(), above);
+    std::vector<RaycastResult> hits;
+    for (Canvas* c : sorting) {
+        hits.clear();
+        c->RaycastGraphics(screen, hits);
+        out.insert(out.end(), hits.rbegin(), hits.rend());
+    }
+}
+
+void UISystem::PreUpdate() {
+    for (size_t i = 0; i < canvases_.size(); ++i)
+        if (canvases_[i]->isRootCanvas()) canvases_[i]->Refresh();
+    if (EventSystem* es = currentEventSystem()) es->Process();
+}
+
+}  // namespace engine

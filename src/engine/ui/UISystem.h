@@ -1,0 +1,49 @@
+#pragma once
+// The UI's per-application bookkeeping: the enabled canvases and event systems. Each frame,
+// after input and before Update, it re-fits the root canvases to the screen and lets the current
+// event system deliver pointer events, so every Update already sees this frame's clicks and the
+// pointer-over-UI state.
+
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/core/Math.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Application;
+class Canvas;
+class EventSystem;
+
+class UISystem final : public EngineSystem {
+  public:
+    explicit UISystem(Application& app);
+
+    /// The running application's UI system (created on first use).
+    static UISystem& Get();
+    /// Same, without creating it; null when no UI exists yet.
+    static UISystem* Find();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+
+    void AddEventSystem(EventSystem* es);
+    void RemoveEventSystem(EventSystem* es);
+    /// The most recently enabled event system still enabled; null if none.
+    EventSystem* currentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.back(); }
+
+    /// Every raycast target under `screen` (pixels, bottom-left origin), top-most first: by
+    /// canvas (overlays above camera canvases; then sorting layer, order, nearer plane), then
+    /// by draw order within the canvas.
+    void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const;
+
+    void PreUpdate() override;
+
+  private:
+    std::vector<Canvas*> canvases_;
+    std::vector<EventSystem*> eventSystems_;
+};
+
+}  // namespace engine
