@@ -27,8 +27,8 @@ void BM_RoutineResumeEveryFrame(benchmark::State& state) {
     for (auto _ : state) app.Tick();
     state.counters["routines"] = static_cast<double>(state.range(0));
     // Seconds per resume (shown with an SI prefix, e.g. 12n).
-    state.counters["per_resume"] = benchmark::Counter(static_cast<double>(resumes),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_resume"] = benchmark::Counter(
+        static_cast<double>(resumes), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RoutineResumeEveryFrame)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,8 @@ void Adapter::Send(MESSAGE type) {
         case MESSAGE::AD_MIDDLE_HIDE:
             if (IsADInitialized) m_middle = false;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -28,7 +28,7 @@ enum class MESSAGE : int32_t {
 };
 
 class Adapter : public SceneService<Adapter> {
-public:
+  public:
     static constexpr const char* kObjectName = "Adapter";
 
     bool IsADInitialized = false;
@@ -45,7 +45,7 @@ public:
     /// Whether the banner was last asked to show (for tests and the advert stand-in).
     bool bannerShown() const { return m_banner; }
 
-private:
+  private:
     bool m_banner = false;
     bool m_middle = false;
 };

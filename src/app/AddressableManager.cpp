@@ -5,7 +5,9 @@
 #include "engine/render/Sprite.h"
 #include "profile/Parse.h"
 
-engine::AssetStore& AddressableManager::store() { return engine::Application::Get().assets(); }
+engine::AssetStore& AddressableManager::store() {
+    return engine::Application::Get().assets();
+}
 
 std::vector<std::string> AddressableManager::addressesContaining(const std::string& fragment) {
     std::vector<std::string> out;
@@ -48,13 +50,15 @@ void AddressableManager::Initialized() {
 void AddressableManager::IndexMaps() {
     _mapKeyList.clear();
     std::vector<std::string> maps = store().GetAddresses("Map");
-    engine::Log::Info("Locations Load Completed. Dictionary key: {0}. add Object count: {1}.", "Map", maps.size());
+    engine::Log::Info("Locations Load Completed. Dictionary key: {0}. add Object count: {1}.", "Map",
+                      maps.size());
     static const std::string kPrefix = "MapToolSave/";
     for (const auto& address : maps) {
         std::string rest = address.rfind(kPrefix, 0) == 0 ? address.substr(kPrefix.size()) : address;
         auto number = Parse::TryInt(rest.substr(0, rest.find('_')));
         if (!number) {
-            engine::Log::Warning("AddressableManager - map address {0} has no number and was not indexed", address);
+            engine::Log::Warning("AddressableManager - map address {0} has no number and was not indexed",
+                                 address);
             continue;
         }
         _mapKeyList.emplace(*number, address);  // the first address of a number wins
@@ -73,7 +77,8 @@ engine::GameObject* AddressableManager::Instantiate(const std::string& pKey, eng
 
 void AddressableManager::Instantiate(const std::string& pKey, std::function<void(engine::GameObject*)> action,
                                      engine::Transform* parent) {
-    m_pendingInstances.push_back({pKey, std::move(action), engine::Weak<engine::Transform>(parent), parent != nullptr});
+    m_pendingInstances.push_back(
+        {pKey, std::move(action), engine::Weak<engine::Transform>(parent), parent != nullptr});
 }
 
 void AddressableManager::Update() {
@@ -91,7 +96,8 @@ void AddressableManager::Update() {
 std::shared_ptr<engine::Sprite> AddressableManager::GetSprite(const std::string& pKey) {
     if (auto it = _spriteDictionary.find(pKey); it != _spriteDictionary.end()) return it->second;
     std::shared_ptr<engine::Sprite> sprite;
-    if (store().CanLoadAs<engine::Sprite>(pKey) || !store().Has(pKey)) sprite = store().Load<engine::Sprite>(pKey);
+    if (store().CanLoadAs<engine::Sprite>(pKey) || !store().Has(pKey))
+        sprite = store().Load<engine::Sprite>(pKey);
     if (!sprite) {
         engine::Log::Error("AddressableManager - loading sprite {0} is failed", pKey);
         return nullptr;

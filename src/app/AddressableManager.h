@@ -19,7 +19,7 @@ struct Sprite;
 }
 
 class AddressableManager : public SceneService<AddressableManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "AddressableManager";
 
     /// Starts the "default" preload and the map index (once).
@@ -75,10 +75,10 @@ public:
     /// Re-reads the map index (after the asset roots change, in tests).
     void IndexMaps();
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     engine::AssetStore& store();
     std::vector<std::string> addressesContaining(const std::string& fragment);
 

@@ -38,9 +38,12 @@ bool onceAllowed(const std::string& eventName, const std::string& flag) {
 }
 }  // namespace
 
-void AnalyticsUtility::SendEvent(const std::string& eventName) { record({eventName, {}}); }
+void AnalyticsUtility::SendEvent(const std::string& eventName) {
+    record({eventName, {}});
+}
 
-void AnalyticsUtility::SendEvent(const std::string& eventName, const std::string& key, const std::string& value) {
+void AnalyticsUtility::SendEvent(const std::string& eventName, const std::string& key,
+                                 const std::string& value) {
     record({eventName, {{key, value}}});
 }
 
@@ -56,8 +59,8 @@ void AnalyticsUtility::SendEventOnce(const std::string& eventName, const std::st
     if (onceAllowed(eventName, onceFlagKey)) SendEvent(eventName);
 }
 
-void AnalyticsUtility::SendEventOnce(const std::string& eventName, const std::string& key, const std::string& value,
-                                     const std::string& onceFlagKey) {
+void AnalyticsUtility::SendEventOnce(const std::string& eventName, const std::string& key,
+                                     const std::string& value, const std::string& onceFlagKey) {
     if (onceAllowed(eventName, onceFlagKey)) SendEvent(eventName, key, value);
 }
 
@@ -67,8 +70,12 @@ void AnalyticsUtility::SendEventOnce(const std::string& eventName, const std::ve
     if (onceAllowed(eventName, onceFlagKey)) SendEvent(eventName, keys, values);
 }
 
-const std::vector<AnalyticsUtility::Event>& AnalyticsUtility::Sent() { return sent(); }
-void AnalyticsUtility::ClearSent() { sent().clear(); }
+const std::vector<AnalyticsUtility::Event>& AnalyticsUtility::Sent() {
+    return sent();
+}
+void AnalyticsUtility::ClearSent() {
+    sent().clear();
+}
 int AnalyticsUtility::Count(const std::string& eventName) {
     int n = 0;
     for (const auto& e : sent())

@@ -8,7 +8,7 @@
 #include <vector>
 
 class AnalyticsUtility {
-public:
+  public:
     struct Event {
         std::string name;
         std::vector<std::pair<std::string, std::string>> parameters;

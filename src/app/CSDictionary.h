@@ -12,7 +12,7 @@
 
 template <class TKey, class TValue>
 class CSDictionary {
-public:
+  public:
     using KeyList = std::vector<TKey>;
     using ValueList = std::vector<TValue>;
 
@@ -65,7 +65,7 @@ public:
     bool ContainsKey(const TKey& key) const { return indexOfKey(key) >= 0; }
     bool ContainsValue(const TValue& value) const { return indexOfValue(value) >= 0; }
 
-private:
+  private:
     int indexOfKey(const TKey& key) const {
         auto it = std::find(m_keyList->begin(), m_keyList->end(), key);
         return it == m_keyList->end() ? -1 : static_cast<int>(it - m_keyList->begin());

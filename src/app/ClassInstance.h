@@ -22,7 +22,7 @@
 
 template <class T>
 class ClassInstance : public engine::Behaviour {
-public:
+  public:
     static T* Instance() {
         engine::Application* app = engine::Application::Current();
         if (!app || app->isQuitting()) return nullptr;
@@ -53,7 +53,7 @@ public:
         return name;
     }
 
-protected:
+  protected:
     virtual void OnInstanceAwake() {}
     virtual void OnInstanceDestroy() {}
 
@@ -78,6 +78,6 @@ protected:
     bool m_initialized = false;
     bool m_isDestroying = false;
 
-private:
+  private:
     static inline engine::Weak<T> m_instance;
 };

@@ -16,7 +16,7 @@
 
 template <class T, bool Create = true>
 class SceneService : public engine::Behaviour {
-public:
+  public:
     static T* Instance() {
         engine::Application* app = engine::Application::Current();
         if (!app || app->isQuitting()) return nullptr;
@@ -39,7 +39,7 @@ public:
     }
     bool IsDestroying() const { return m_isDestroying; }
 
-protected:
+  protected:
     void OnDestroy() override {
         m_isDestroying = true;
         if (s_instance.get() == static_cast<T*>(this)) s_instance.reset();
@@ -48,6 +48,6 @@ protected:
 
     bool m_isDestroying = false;
 
-private:
+  private:
     static inline engine::Weak<T> s_instance;
 };

@@ -9,7 +9,7 @@
 
 template <class T>
 class StackList {
-public:
+  public:
     StackList() = default;
     explicit StackList(size_t capacity) { m_list.reserve(capacity); }
 
@@ -39,7 +39,9 @@ public:
         return top;
     }
     T Peek() const { return m_list.empty() ? T{} : m_list.back(); }
-    bool Contains(const T& element) const { return std::find(m_list.begin(), m_list.end(), element) != m_list.end(); }
+    bool Contains(const T& element) const {
+        return std::find(m_list.begin(), m_list.end(), element) != m_list.end();
+    }
     /// The underlying list while it holds elements; null when empty.
     const std::vector<T>* Values() const { return m_list.empty() ? nullptr : &m_list; }
     /// Removes `element` wherever it stands and returns it; the default value when absent.
@@ -52,7 +54,7 @@ public:
     }
     void Clear() { m_list = std::vector<T>(); }
 
-private:
+  private:
     bool checkIndex(int index) const {
         if (m_list.empty()) {
             engine::Log::Error("{0} Collection - List is empty", "StackList");

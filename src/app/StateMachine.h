@@ -11,7 +11,7 @@
 
 template <class T>
 class State {
-public:
+  public:
     using CheckEvent = std::function<void()>;
 
     State(bool isUsingRoutine, T key) : key_(key), isUsingRoutine_(isUsingRoutine) {}
@@ -34,7 +34,7 @@ public:
     /// Invoked by the owner's routine when this state's check ends; may be empty.
     CheckEvent checkEvent;
 
-private:
+  private:
     T key_;
     bool isUsingRoutine_;
     bool isChecking_ = false;
@@ -43,7 +43,7 @@ private:
 
 template <class T>
 class StateMachine {
-public:
+  public:
     StateMachine() = default;
 
     void Clear() {
@@ -81,7 +81,7 @@ public:
     bool contains(T key) const { return list_.count(key) > 0; }
     size_t size() const { return list_.size(); }
 
-private:
+  private:
     std::map<T, std::unique_ptr<State<T>>> list_;
     State<T>* main_ = nullptr;
 };

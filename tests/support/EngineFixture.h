@@ -10,6 +10,6 @@
 #include "engine/core/GameObject.h"
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     engine::Application app{std::make_unique<engine::HeadlessBackend>()};
 };

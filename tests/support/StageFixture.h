@@ -20,7 +20,7 @@
 #include "support/TempDir.h"
 
 class StageTest : public ::testing::Test {
-protected:
+  protected:
     StageTest() {
         DataFolder::SetPath(data.path());
         PlayerPrefs::Reload();
@@ -65,5 +65,6 @@ protected:
 
     TempDir data;
     TempDir content;
-    std::unique_ptr<engine::Application> app = std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
+    std::unique_ptr<engine::Application> app =
+        std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
 };

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/render/RenderAssetLoaders.h"
 
 namespace engine {
@@ -26,7 +26,9 @@ std::optional<std::string> readFile(const std::string& path) {
     return ss.str();
 }
 
-std::string stemOf(const std::string& path) { return fs::path(path).stem().string(); }
+std::string stemOf(const std::string& path) {
+    return fs::path(path).stem().string();
+}
 }  // namespace
 
 AssetStore::AssetStore(Application&) {
@@ -110,8 +112,10 @@ void AssetStore::readCatalogue(const std::string& root) {
             std::string ext = item.value("extension", "");
             bool keepExt = item.value("keepExtension", false);
             std::vector<fs::path> files;
-            for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
-                if (it->is_regular_file() && (ext.empty() || it->path().extension() == ext)) files.push_back(it->path());
+            for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+                 it.increment(ec))
+                if (it->is_regular_file() && (ext.empty() || it->path().extension() == ext))
+                    files.push_back(it->path());
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
                 std::string name = keepExt ? f.filename().string() : f.stem().string();
@@ -224,9 +228,8 @@ const AssetStore::Loader* AssetStore::findLoader(const std::string& type, std::t
     return nullptr;
 }
 
-std::pair<const CatalogEntry*, const AssetStore::SubLoader*> AssetStore::findSubAsset(const std::string& address,
-                                                                                      std::type_index t,
-                                                                                      std::string& name) const {
+std::pair<const CatalogEntry*, const AssetStore::SubLoader*> AssetStore::findSubAsset(
+    const std::string& address, std::type_index t, std::string& name) const {
     size_t open = address.rfind('[');
     if (open == std::string::npos || open == 0 || address.size() < open + 3 || address.back() != ']')
         return {nullptr, nullptr};
@@ -240,8 +243,12 @@ std::pair<const CatalogEntry*, const AssetStore::SubLoader*> AssetStore::findSub
     return {container, nullptr};
 }
 
-void AssetStore::Release(const std::string& address) { cache_.erase(address); }
-void AssetStore::ReleaseAll() { cache_.clear(); }
+void AssetStore::Release(const std::string& address) {
+    cache_.erase(address);
+}
+void AssetStore::ReleaseAll() {
+    cache_.clear();
+}
 
 void AssetStore::RegisterTemplate(const std::string& address, TemplateBuilder builder) {
     templates_[address] = std::move(builder);
@@ -257,7 +264,9 @@ GameObject* AssetStore::Instantiate(const std::string& address, Transform* paren
     return builder(parent);
 }
 
-int AssetStore::queuedFrame() { return Time::frameCount(); }
+int AssetStore::queuedFrame() {
+    return Time::frameCount();
+}
 
 void AssetStore::PreUpdate() {
     if (pending_.empty()) return;

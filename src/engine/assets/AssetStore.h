@@ -51,7 +51,7 @@ struct JsonAsset {
 /// The state of one asynchronous load; shared between the store and the caller.
 template <class T>
 class AsyncOperation {
-public:
+  public:
     bool isDone() const { return done_; }
     /// The loaded asset; null before completion and for a failed load.
     std::shared_ptr<T> result() const { return result_; }
@@ -81,14 +81,14 @@ public:
     }
     std::function<void()> complete_;
 
-private:
+  private:
     bool done_ = false;
     std::shared_ptr<T> result_;
     std::vector<std::function<void(std::shared_ptr<T>)>> callbacks_;
 };
 
 class AssetStore final : public EngineSystem {
-public:
+  public:
     using Loader = std::function<std::shared_ptr<void>(const CatalogEntry&)>;
     using TemplateBuilder = std::function<GameObject*(Transform* parent)>;
 
@@ -130,7 +130,8 @@ public:
     template <class T>
     void RegisterSubAssetLoader(
         const std::string& containerType,
-        std::function<std::shared_ptr<T>(AssetStore&, const CatalogEntry& container, const std::string& name)> fn) {
+        std::function<std::shared_ptr<T>(AssetStore&, const CatalogEntry& container, const std::string& name)>
+            fn) {
         addSubLoader(containerType, std::type_index(typeid(T)),
                      [fn = std::move(fn)](AssetStore& s, const CatalogEntry& e, const std::string& name)
                          -> std::shared_ptr<void> { return fn(s, e, name); });
@@ -171,17 +172,18 @@ public:
 
     void PreUpdate() override;
 
-private:
+  private:
     std::shared_ptr<void> loadErased(const std::string& address, std::type_index type);
     bool canLoadAs(const std::string& address, std::type_index type) const;
     std::string loaderTypeFor(const CatalogEntry& e, std::type_index type) const;
-    using SubLoader = std::function<std::shared_ptr<void>(AssetStore&, const CatalogEntry&, const std::string&)>;
+    using SubLoader =
+        std::function<std::shared_ptr<void>(AssetStore&, const CatalogEntry&, const std::string&)>;
     void addLoader(const std::string& type, std::type_index t, Loader fn);
     void addSubLoader(const std::string& containerType, std::type_index t, SubLoader fn);
     const Loader* findLoader(const std::string& type, std::type_index t) const;
     /// For "base[name]": the container's entry and the sub-loader that gives T, else nulls.
-    std::pair<const CatalogEntry*, const SubLoader*> findSubAsset(const std::string& address, std::type_index t,
-                                                                  std::string& name) const;
+    std::pair<const CatalogEntry*, const SubLoader*> findSubAsset(const std::string& address,
+                                                                  std::type_index t, std::string& name) const;
     void loadCatalogues();
     void readCatalogue(const std::string& root);
     static int queuedFrame();

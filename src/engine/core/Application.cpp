@@ -66,9 +66,13 @@ Application& Application::Get() {
     return *g_current;
 }
 
-Application* Application::Current() { return g_current; }
+Application* Application::Current() {
+    return g_current;
+}
 
-AssetStore& Application::assets() { return GetSystem<AssetStore>(); }
+AssetStore& Application::assets() {
+    return GetSystem<AssetStore>();
+}
 
 template <class F>
 void Application::forEachBehaviour(F&& f) {
@@ -210,7 +214,8 @@ void Application::RegisterGameObject(std::unique_ptr<GameObject> go) {
 
 void Application::UnregisterGameObject(GameObject* go) {
     int i = go->registryIndex_;
-    if (i < 0 || i >= static_cast<int>(objects_.size()) || objects_[static_cast<size_t>(i)].get() != go) return;
+    if (i < 0 || i >= static_cast<int>(objects_.size()) || objects_[static_cast<size_t>(i)].get() != go)
+        return;
     objectView_[static_cast<size_t>(i)] = nullptr;
     registryDirty_ = true;
     std::unique_ptr<GameObject> dying = std::move(objects_[static_cast<size_t>(i)]);
@@ -229,7 +234,8 @@ void Application::UnregisterBehaviour(Behaviour* b) {
         behavioursDirty_ = true;
     }
     b->registryIndex_ = -1;
-    if (b->startQueued_) std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
+    if (b->startQueued_)
+        std::replace(pendingStarts_.begin(), pendingStarts_.end(), b, static_cast<Behaviour*>(nullptr));
 }
 
 void Application::QueueStart(Behaviour* b) {
@@ -301,8 +307,10 @@ void Application::processDestroyQueue() {
         for (auto& life : batch) {
             Object* o = life->object;
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) destroyComponentNow(c);
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                DestroyNow(go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                destroyComponentNow(c);
         }
     }
 }

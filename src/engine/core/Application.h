@@ -19,8 +19,8 @@
 
 #include "engine/core/Backend.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/core/Object.h"
 #include "engine/core/Event.h"
+#include "engine/core/Object.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/input/Input.h"
 
@@ -36,7 +36,7 @@ struct ApplicationConfig {
 };
 
 class Application {
-public:
+  public:
     explicit Application(std::unique_ptr<Backend> backend, ApplicationConfig config = {});
     ~Application();
     Application(const Application&) = delete;
@@ -125,7 +125,7 @@ public:
     SceneState& sceneState() { return scenes_; }
     void PerformSceneLoad(const std::string& name);
 
-private:
+  private:
     void runPendingStarts();
     void fixedPhase(double scaledDelta);
     void dispatchSystemEvent(const InputEvent& e);

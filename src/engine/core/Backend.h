@@ -12,7 +12,7 @@ namespace engine {
 class Application;
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
     virtual bool isHeadless() const = 0;
@@ -33,7 +33,7 @@ public:
 
 /// Screen size in pixels, as the backend reports it.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -12,13 +12,21 @@ const std::string kEmpty;
 
 Component::Component() : Object("") {}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-const std::string& Component::name() const { return gameObject_ ? gameObject_->name() : kEmpty; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
+const std::string& Component::name() const {
+    return gameObject_ ? gameObject_->name() : kEmpty;
+}
 void Component::SetName(std::string name) {
     if (gameObject_) gameObject_->SetName(std::move(name));
 }
-const std::string& Component::tag() const { return gameObject_ ? gameObject_->tag() : kEmpty; }
-bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+const std::string& Component::tag() const {
+    return gameObject_ ? gameObject_->tag() : kEmpty;
+}
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_ && gameObject_->CompareTag(tag);
+}
 
 Behaviour::~Behaviour() {
     if (Application* app = Application::Current()) {
@@ -27,12 +35,15 @@ Behaviour::~Behaviour() {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_ && gameObject_->activeInHierarchy()) GameObject::syncBehaviour(this, true, Application::Get());
+    if (gameObject_ && gameObject_->activeInHierarchy())
+        GameObject::syncBehaviour(this, true, Application::Get());
 }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {

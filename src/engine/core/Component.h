@@ -21,7 +21,7 @@ class Collider2D;
 class Collision2D;
 
 class Component : public Object {
-public:
+  public:
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const;
     const std::string& name() const override;
@@ -36,7 +36,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-protected:
+  protected:
     Component();
 
     // Engine-internal notifications for components that mirror state elsewhere (physics,
@@ -44,7 +44,7 @@ protected:
     virtual void OnHierarchyActiveChanged(bool /*activeInHierarchy*/) {}
     virtual void OnLayerChanged() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Application;
     friend class Behaviour;
@@ -52,7 +52,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool value);
     /// Enabled and its object active in the hierarchy.
@@ -81,11 +81,11 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-protected:
+  protected:
     Behaviour() = default;
     ~Behaviour() override;
 
-private:
+  private:
     friend class GameObject;
     friend class Application;
     bool enabled_ = true;

@@ -7,7 +7,7 @@ namespace engine {
 class Application;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     /// Inside each physics step, after FixedUpdate (the physics world steps and dispatches here).
     virtual void FixedStep(float /*dt*/) {}

@@ -15,7 +15,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Callback = std::function<void(Args...)>;
 
     /// Adds `fn`, optionally tagged with an owner so RemoveAll(owner) can drop it.
@@ -51,7 +51,7 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         const void* owner;

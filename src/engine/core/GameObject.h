@@ -17,10 +17,11 @@ namespace engine {
 class Application;
 
 class GameObject final : public Object {
-public:
+  public:
     /// Creates an object under `parent` (null: a root of the active scene). An inactive object
     /// defers the Awake of its components until it is first activated.
-    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr, bool active = true);
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr,
+                              bool active = true);
     /// Same, with a Transform subclass (for example a UI RectTransform) as its transform.
     template <class TTransform>
     static GameObject* CreateWith(std::string name, Transform* parent = nullptr, bool active = true) {
@@ -102,7 +103,7 @@ public:
 
     bool dontDestroyOnLoad() const { return dontDestroyOnLoad_; }
 
-private:
+  private:
     friend class Application;
     friend class Object;
     friend class Component;

@@ -19,10 +19,14 @@ struct LogState {
     LogState() {
         colour = isatty(STDERR_FILENO) != 0;
         if (const char* env = std::getenv("BRICKVOLLEY_LOG")) {
-            if (!std::strcmp(env, "debug")) minimum = LogLevel::Debug;
-            else if (!std::strcmp(env, "warning")) minimum = LogLevel::Warning;
-            else if (!std::strcmp(env, "error")) minimum = LogLevel::Error;
-            else if (!std::strcmp(env, "quiet")) muted = true;
+            if (!std::strcmp(env, "debug"))
+                minimum = LogLevel::Debug;
+            else if (!std::strcmp(env, "warning"))
+                minimum = LogLevel::Warning;
+            else if (!std::strcmp(env, "error"))
+                minimum = LogLevel::Error;
+            else if (!std::strcmp(env, "quiet"))
+                muted = true;
         }
     }
 };
@@ -32,10 +36,14 @@ LogState& state() {
 }
 const char* levelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "";
 }
@@ -51,8 +59,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         reset = "\033[0m";
         colour = level == LogLevel::Error ? "\033[31m" : level == LogLevel::Warning ? "\033[33m" : "";
     }
-    std::fprintf(stderr, "%s%s: %.*s%s\n", colour, levelName(level), static_cast<int>(text.size()), text.data(),
-                 reset);
+    std::fprintf(stderr, "%s%s: %.*s%s\n", colour, levelName(level), static_cast<int>(text.size()),
+                 text.data(), reset);
 }
 
 void Log::WriteTagged(std::string_view tag, const std::string& text) {
@@ -65,11 +73,19 @@ void Log::WriteTagged(std::string_view tag, const std::string& text) {
     Write(LogLevel::Debug, line);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { state().minimum = level; }
-LogLevel Log::MinimumLevel() { return state().minimum; }
-void Log::SetMuted(bool muted) { state().muted = muted; }
+void Log::SetMinimumLevel(LogLevel level) {
+    state().minimum = level;
+}
+LogLevel Log::MinimumLevel() {
+    return state().minimum;
+}
+void Log::SetMuted(bool muted) {
+    state().muted = muted;
+}
 
-LogCapture::LogCapture() { state().captures.push_back(this); }
+LogCapture::LogCapture() {
+    state().captures.push_back(this);
+}
 LogCapture::~LogCapture() {
     auto& c = state().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

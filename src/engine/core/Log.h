@@ -20,17 +20,25 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view text);
 
     template <class... A>
-    static void Debug(std::string_view pattern, const A&... a) { Write(LogLevel::Debug, Format(pattern, a...)); }
+    static void Debug(std::string_view pattern, const A&... a) {
+        Write(LogLevel::Debug, Format(pattern, a...));
+    }
     template <class... A>
-    static void Info(std::string_view pattern, const A&... a) { Write(LogLevel::Info, Format(pattern, a...)); }
+    static void Info(std::string_view pattern, const A&... a) {
+        Write(LogLevel::Info, Format(pattern, a...));
+    }
     template <class... A>
-    static void Warning(std::string_view pattern, const A&... a) { Write(LogLevel::Warning, Format(pattern, a...)); }
+    static void Warning(std::string_view pattern, const A&... a) {
+        Write(LogLevel::Warning, Format(pattern, a...));
+    }
     template <class... A>
-    static void Error(std::string_view pattern, const A&... a) { Write(LogLevel::Error, Format(pattern, a...)); }
+    static void Error(std::string_view pattern, const A&... a) {
+        Write(LogLevel::Error, Format(pattern, a...));
+    }
 
     /// "[tag] : text" in development builds; nothing at all in the shipping build.
     template <class... A>
@@ -54,14 +62,14 @@ public:
     /// Silences stderr (captures still see every line). Used by benchmarks and quiet tests.
     static void SetMuted(bool muted);
 
-private:
+  private:
     static void WriteTagged(std::string_view tag, const std::string& text);
     friend class LogCapture;
 };
 
 /// Collects every line written while it lives (nesting allowed). For tests.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -73,7 +81,7 @@ public:
     bool Contains(std::string_view needle) const { return Count(needle) > 0; }
     void Clear() { lines_.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<LogLine> lines_;
 };

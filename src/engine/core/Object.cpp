@@ -17,7 +17,9 @@ Object::Object(std::string name)
       name_(std::move(name)),
       life_(std::make_shared<detail::ObjectLife>(detail::ObjectLife{this})) {}
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (!object || object->destroyRequested_) return;

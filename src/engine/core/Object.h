@@ -18,7 +18,7 @@ struct ObjectLife {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object();
@@ -39,10 +39,10 @@ public:
     /// For engine::Weak.
     const std::shared_ptr<detail::ObjectLife>& life() const { return life_; }
 
-protected:
+  protected:
     explicit Object(std::string name);
 
-private:
+  private:
     friend class Application;
     int instanceId_;
     std::string name_;

@@ -29,7 +29,7 @@ struct Coroutine {
 };
 
 class Routine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -78,7 +78,7 @@ public:
 
     Handle handle() const { return h_; }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     void destroy() {
         if (h_) h_.destroy();

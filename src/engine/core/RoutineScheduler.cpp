@@ -36,8 +36,12 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
     setWait(h, WaitKind::Realtime);
     if (RoutineTask* t = h.promise().task) t->until = Time::realtimeAsDouble() + seconds;
 }
-void NextFrame::await_suspend(Routine::Handle h) const noexcept { setWait(h, WaitKind::Frame); }
-void WaitForFixedUpdate::await_suspend(Routine::Handle h) const noexcept { setWait(h, WaitKind::Fixed); }
+void NextFrame::await_suspend(Routine::Handle h) const noexcept {
+    setWait(h, WaitKind::Frame);
+}
+void WaitForFixedUpdate::await_suspend(Routine::Handle h) const noexcept {
+    setWait(h, WaitKind::Fixed);
+}
 void WaitUntil::await_suspend(Routine::Handle h) noexcept {
     setWait(h, WaitKind::Until);
     if (RoutineTask* t = h.promise().task) t->predicate = std::move(predicate);
@@ -76,7 +80,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 // ---- scheduler ---------------------------------------------------------------------------
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 Coroutine RoutineScheduler::Start(const Behaviour* owner, Routine routine) {
     if (!routine.valid() || routine.done()) return {};
@@ -159,12 +165,23 @@ void RoutineScheduler::ResumeFrame(int64_t frame, double scaledTime, double real
         if (t.finished || t.stopRequested || t.running || frame <= t.mark) continue;
         bool ready = false;
         switch (t.kind) {
-            case WaitKind::Frame: ready = true; break;
-            case WaitKind::Seconds: ready = scaledTime + kTimeTolerance >= t.until; break;
-            case WaitKind::Realtime: ready = realTime + kTimeTolerance >= t.until; break;
-            case WaitKind::Until: ready = !t.predicate || t.predicate(); break;
-            case WaitKind::While: ready = !t.predicate || !t.predicate(); break;
-            default: break;
+            case WaitKind::Frame:
+                ready = true;
+                break;
+            case WaitKind::Seconds:
+                ready = scaledTime + kTimeTolerance >= t.until;
+                break;
+            case WaitKind::Realtime:
+                ready = realTime + kTimeTolerance >= t.until;
+                break;
+            case WaitKind::Until:
+                ready = !t.predicate || t.predicate();
+                break;
+            case WaitKind::While:
+                ready = !t.predicate || !t.predicate();
+                break;
+            default:
+                break;
         }
         // The predicate may have stopped this very routine.
         if (ready && !t.finished && !t.stopRequested) resume(t);
@@ -173,8 +190,8 @@ void RoutineScheduler::ResumeFrame(int64_t frame, double scaledTime, double real
 }
 
 size_t RoutineScheduler::count() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(),
-                                             [](const auto& t) { return !t->finished && !t->stopRequested; }));
+    return static_cast<size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->finished && !t->stopRequested; }));
 }
 
 void RoutineScheduler::sweep() {

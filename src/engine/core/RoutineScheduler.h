@@ -33,7 +33,7 @@ struct RoutineTask {
 }  // namespace detail
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler() = default;
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -57,7 +57,7 @@ public:
     /// Destroys every routine without resuming it.
     void Clear();
 
-private:
+  private:
     void resume(detail::RoutineTask& task);
     void sweep();
     void finish(detail::RoutineTask& task);

@@ -36,10 +36,16 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
     return true;
 }
 
-const std::string& SceneManager::GetActiveSceneName() { return Application::Get().sceneState().active; }
+const std::string& SceneManager::GetActiveSceneName() {
+    return Application::Get().sceneState().active;
+}
 
-bool SceneManager::IsLoadPending() { return !Application::Get().sceneState().pending.empty(); }
+bool SceneManager::IsLoadPending() {
+    return !Application::Get().sceneState().pending.empty();
+}
 
-Event<const std::string&>& SceneManager::sceneLoaded() { return Application::Get().sceneState().loaded; }
+Event<const std::string&>& SceneManager::sceneLoaded() {
+    return Application::Get().sceneState().loaded;
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     /// Registers (or replaces) a scene builder.

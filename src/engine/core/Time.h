@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Scaled seconds since start (the physics clock inside a physics step).
     static float time();
     /// Scaled seconds of this frame (fixedDeltaTime inside a physics step), capped at maximumDeltaTime.
@@ -35,7 +35,7 @@ public:
     static double timeAsDouble();
     static double realtimeAsDouble();
 
-private:
+  private:
     friend class Application;
     static void Reset();
 };

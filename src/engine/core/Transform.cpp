@@ -69,7 +69,9 @@ void Transform::SetLocalPosition(Vector3 p) {
     markDirty();
 }
 
-float Transform::localRotation() const { return normaliseDegrees(localRotationRaw_); }
+float Transform::localRotation() const {
+    return normaliseDegrees(localRotationRaw_);
+}
 
 void Transform::SetLocalRotation(float degrees) {
     if (degrees == localRotationRaw_) return;
@@ -209,7 +211,8 @@ void Transform::setParentInternal(Transform* p) {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) {
-        Log::Error("Transform - cannot parent '{0}' under its own descendant '{1}'", name(), newParent->name());
+        Log::Error("Transform - cannot parent '{0}' under its own descendant '{1}'", name(),
+                   newParent->name());
         return;
     }
     Vector3 worldPos = position();

@@ -13,7 +13,7 @@
 namespace engine {
 
 class Transform : public Component {
-public:
+  public:
     Transform() = default;
     ~Transform() override;
 
@@ -74,11 +74,11 @@ public:
     /// Invoked when a child is added, removed or reordered (UI layout listens).
     virtual void OnChildrenChanged() {}
 
-protected:
+  protected:
     /// Marks this subtree's world pose stale. Subclasses with derived geometry extend it.
     virtual void markDirty();
 
-private:
+  private:
     friend class GameObject;
     friend class Application;
     void detachFromParent();

@@ -10,7 +10,7 @@ namespace engine {
 
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(T* p) { reset(p); }  // NOLINT: converting like a pointer
     Weak& operator=(T* p) {
@@ -30,7 +30,7 @@ public:
     bool operator==(const Weak& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<detail::ObjectLife> life_;
 };

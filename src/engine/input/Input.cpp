@@ -23,33 +23,57 @@ InputState& st() {
     static InputState s;
     return s;
 }
-bool contains(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+bool contains(const std::vector<int>& v, int x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+}
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(st().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(st().touches.size());
+}
 Touch Input::GetTouch(int index) {
     auto& t = st().touches;
     return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }
-const std::vector<Touch>& Input::touches() { return st().touches; }
-Vector2 Input::mousePosition() { return st().mouse; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && st().held[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && st().down[static_cast<size_t>(b)]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && st().up[static_cast<size_t>(b)]; }
-Vector2 Input::mouseScrollDelta() { return st().scroll; }
+const std::vector<Touch>& Input::touches() {
+    return st().touches;
+}
+Vector2 Input::mousePosition() {
+    return st().mouse;
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && st().held[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && st().down[static_cast<size_t>(b)];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && st().up[static_cast<size_t>(b)];
+}
+Vector2 Input::mouseScrollDelta() {
+    return st().scroll;
+}
 bool Input::GetKey(KeyCode k) {
     auto it = st().keysHeld.find(static_cast<int>(k));
     return it != st().keysHeld.end() && it->second;
 }
-bool Input::GetKeyDown(KeyCode k) { return contains(st().keysDown, static_cast<int>(k)); }
-bool Input::GetKeyUp(KeyCode k) { return contains(st().keysUp, static_cast<int>(k)); }
-const std::string& Input::inputString() { return st().text; }
+bool Input::GetKeyDown(KeyCode k) {
+    return contains(st().keysDown, static_cast<int>(k));
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return contains(st().keysUp, static_cast<int>(k));
+}
+const std::string& Input::inputString() {
+    return st().text;
+}
 bool Input::anyKeyDown() {
     auto& s = st();
     return !s.keysDown.empty() || s.down[0] || s.down[1] || s.down[2];
 }
 
-void Input::Reset() { st() = InputState{}; }
+void Input::Reset() {
+    st() = InputState{};
+}
 
 void Input::beginFrameState() {
     auto& s = st();

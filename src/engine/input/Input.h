@@ -28,8 +28,42 @@ enum class KeyCode : int {
     Tab = 9,
     Return = 13,
     Space = 32,
-    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 'a', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0 = '0',
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 'a',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
     Escape = 256,  // the back key on phones
     Delete,
     LeftArrow,
@@ -38,7 +72,18 @@ enum class KeyCode : int {
     DownArrow,
     Home,
     End,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     LeftShift,
     LeftControl,
 };
@@ -102,7 +147,7 @@ struct InputEvent {
 };
 
 class Input {
-public:
+  public:
     static int touchCount();
     /// Touch by index 0..touchCount()-1; a default touch when out of range.
     static Touch GetTouch(int index);
@@ -141,7 +186,7 @@ public:
     }
     static void Reset();
 
-private:
+  private:
     static void beginFrameState();
     static bool apply(const InputEvent& e);
 };

@@ -11,7 +11,7 @@ using namespace engine;
 
 namespace {
 class AssetStoreTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         dir.Write("catalog.json", R"({"assets": [
             {"address": "Texts/hello", "file": "hello.txt", "type": "text", "labels": ["default"]},
@@ -76,9 +76,8 @@ TEST_F(AssetStoreTest, AsyncLoadCompletesOnTheMainThreadInALaterFrame) {
 }
 
 TEST_F(AssetStoreTest, TemplatesBuildUnderTheirParent) {
-    app.assets().RegisterTemplate("Prefab/Box", [](Transform* parent) {
-        return GameObject::Create("Box", parent);
-    });
+    app.assets().RegisterTemplate("Prefab/Box",
+                                  [](Transform* parent) { return GameObject::Create("Box", parent); });
     auto* root = GameObject::Create("root");
     GameObject* box = app.assets().Instantiate("Prefab/Box", root->transform());
     ASSERT_NE(box, nullptr);

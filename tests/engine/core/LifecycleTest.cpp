@@ -24,7 +24,7 @@ struct Recorder : Behaviour {
 };
 
 class LifecycleTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override { g_log.clear(); }
     std::vector<std::string> take() { return std::exchange(g_log, {}); }
 };

@@ -11,7 +11,7 @@ namespace {
 struct Host : Behaviour {};
 
 class RoutineTest : public EngineTest {
-protected:
+  protected:
     Host* host = GameObject::Create("host")->AddComponent<Host>();
     std::vector<std::string> log;
 };
