@@ -8,6 +8,7 @@
 #include "support/EngineFixture.h"
 #include "support/TempDir.h"
 #include "ui/AudioManager.h"
+#include "ui/SFXHandler.h"
 
 namespace {
 class AudioManagerTest : public EngineTest {
@@ -88,4 +89,14 @@ TEST_F(AudioManagerTest, UnknownSoundsAndRequestsBeforeInitializeAreIgnored) {
     late->clipArray.push_back(engine::AudioClip::Silent("BGM", 1.0));
     late->PlayBGM();  // not built yet
     EXPECT_EQ(late->player("BGM"), nullptr);
+}
+
+TEST_F(AudioManagerTest, HandlerSoundsUseTheButtonRequest) {
+    audio->clipArray.clear();
+    struct Sounds : SFXHandler {};
+    auto* handler = engine::GameObject::Create("Entry")->AddComponent<Sounds>();
+    handler->OnPlayPositiveButton();
+    EXPECT_TRUE(audio->IsPlaying("brick_sfx_18"));
+    audio->Pause(true);  // buttons keep playing through a pause
+    EXPECT_FALSE(audio->player("brick_sfx_18")->isPaused());
 }
