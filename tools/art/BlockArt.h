@@ -1,0 +1,24 @@
+#pragma once
+// Block pictures: one cell of the field (0.78 units) at 200 pixels per unit.
+
+#include "Canvas.h"
+
+namespace content {
+
+class BlockArt {
+  public:
+    static constexpr int kSize = 156;  // pixels of one cell
+    static constexpr float kPpu = 200.f;
+
+    /// The kinds that have a picture per hit-point ratio, and their shapes.
+    static constexpr int kKinds[] = {1100, 1200, 1201, 1202, 1203, 1204};
+
+    /// Picture `index` (0 weakest .. 7 strongest) of a plain, triangular or round kind.
+    static Canvas Ramp(int kind, int index);
+    /// The fixed (unbreakable) block: riveted steel.
+    static Canvas Fix();
+    /// The target block: a glowing gold bullseye.
+    static Canvas Target();
+};
+
+}  // namespace content

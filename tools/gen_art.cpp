@@ -1,0 +1,312 @@
+// Draws the game's pictures into the generated content folder and lists them in a catalogue
+// fragment; also writes contact_sheet.png (not catalogued) to review the art at a glance.
+//   gen_art --out <generated> --balls <BallData.csv> --font <bold.ttf> --fragment <art.json>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <atomic>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "AtlasBuilder.h"
+#include "BallArt.h"
+#include "BlockArt.h"
+#include "Catalog.h"
+#include "ColorTables.h"
+#include "ContactSheet.h"
+#include "DigitArt.h"
+#include "Palette.h"
+#include "Parallel.h"
+#include "ParticleArt.h"
+#include "UiArt.h"
+
+using namespace content;
+
+namespace {
+
+struct Options {
+    std::string out, balls, font, fragment;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string k = argv[i], v = argv[i + 1];
+        if (k == "--out")
+            o.out = v;
+        else if (k == "--balls")
+            o.balls = v;
+        else if (k == "--font")
+            o.font = v;
+        else if (k == "--fragment")
+            o.fragment = v;
+        else
+            return false;
+    }
+    return !o.out.empty() && !o.balls.empty() && !o.font.empty() && !o.fragment.empty();
+}
+
+struct BallRow {
+    int id = 0;
+    std::string spriteName;
+    int pixel = 0;
+};
+
+/// The ball table's id, spriteName and pixel columns; rows that do not parse are skipped.
+std::vector<BallRow> readBalls(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<BallRow> rows;
+    std::string line;
+    std::getline(in, line);  // header: id,radius,spriteName,pixel,...
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, ',');) cells.push_back(cell);
+        if (cells.size() < 4) continue;
+        BallRow r;
+        try {
+            r.id = std::stoi(cells[0]);
+            r.pixel = std::stoi(cells[3]);
+        } catch (...) {
+            std::fprintf(stderr, "gen_art: ball row '%s' skipped\n", line.c_str());
+            continue;
+        }
+        r.spriteName = cells[2];
+        while (!r.spriteName.empty() && std::isspace(static_cast<unsigned char>(r.spriteName.back())))
+            r.spriteName.pop_back();
+        if (!r.spriteName.empty() && r.pixel > 0) rows.push_back(r);
+    }
+    return rows;
+}
+
+/// Pictures to draw, all at once on several threads; each is then read back by its index.
+class Pictures {
+  public:
+    size_t Add(std::function<Canvas()> draw) {
+        jobs_.push_back(std::move(draw));
+        return jobs_.size() - 1;
+    }
+    void DrawAll() {
+        done_.resize(jobs_.size());
+        Parallel::For(jobs_.size(), [&](size_t i) { done_[i] = jobs_[i](); });
+    }
+    const Canvas& operator[](size_t i) const { return done_[i]; }
+
+  private:
+    std::vector<std::function<Canvas()>> jobs_;
+    std::vector<Canvas> done_;
+};
+
+/// Writes files into the generated folder and lists them, in a fixed order, in the catalogue.
+class Writer {
+  public:
+    explicit Writer(std::string out) : out_(std::move(out)) {}
+    Catalog catalog;
+
+    void Sprite(const std::string& address, const Canvas& c, float ppu,
+                const std::vector<std::string>& labels) {
+        pngs_.push_back({out_ + "/" + address, &c});
+        catalog.Add(address, address, "sprite", labels, {{"ppu", ppu}});
+    }
+    void Json(const std::string& address, const nlohmann::json& doc) {
+        std::string file = address + ".json";
+        ok_ = Catalog::WriteJson(doc, out_ + "/" + file) && ok_;
+        catalog.Add(address, file, "json", {"default"});
+    }
+    /// `address` is "SpriteAtlas/<name>.spriteatlas"; the atlas is written as <name>.json/.png.
+    void Atlas(const std::string& address, AtlasBuilder& atlas) {
+        std::string folder = address.substr(0, address.rfind('/'));
+        atlases_.push_back({out_ + "/" + folder, &atlas});
+        catalog.Add(address, folder + "/" + atlas.name() + ".json", "spriteatlas", {"SpriteAtlas"});
+    }
+    /// Writes the queued pictures and atlases (in parallel); false when any write failed.
+    bool Flush() {
+        std::atomic<bool> ok{ok_};
+        Parallel::For(atlases_.size(), [&](size_t i) {
+            if (!atlases_[i].second->Write(atlases_[i].first)) ok = false;
+        });
+        Parallel::For(pngs_.size(), [&](size_t i) {
+            if (!pngs_[i].second->SavePng(pngs_[i].first)) ok = false;
+        });
+        return ok;
+    }
+
+  private:
+    std::string out_;
+    bool ok_ = true;
+    std::vector<std::pair<std::string, const Canvas*>> pngs_;
+    std::vector<std::pair<std::string, AtlasBuilder*>> atlases_;
+};
+
+std::string blockAddress(int kind, int index) {
+    return "Block/" + std::to_string(kind) + "_" + std::to_string(index) + ".png";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: gen_art --out <dir> --balls <BallData.csv> --font <ttf> --fragment <json>\n");
+        return 2;
+    }
+    std::vector<BallRow> balls = readBalls(o.balls);
+    if (balls.empty()) {
+        std::fprintf(stderr, "gen_art: no balls in %s\n", o.balls.c_str());
+        return 1;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "gen_art: SDL_ttf: %s\n", TTF_GetError());
+        return 1;
+    }
+    DigitArt digits;
+    bool fontOk = digits.Load(o.font);
+    TTF_Quit();
+    if (!fontOk) return 1;
+
+    // ---- draw ----
+    Pictures pic;
+    std::vector<size_t> ramp;
+    for (int kind : BlockArt::kKinds)
+        for (int i = 0; i < 8; ++i) ramp.push_back(pic.Add([kind, i] { return BlockArt::Ramp(kind, i); }));
+    size_t fix = pic.Add(BlockArt::Fix), target = pic.Add(BlockArt::Target);
+    std::vector<size_t> ballPics;
+    for (const auto& b : balls) ballPics.push_back(pic.Add([b] { return BallArt::Draw(b.id, b.pixel); }));
+    const std::pair<const char*, Canvas (*)()> particleDraws[] = {{"dot", ParticleArt::Dot},
+                                                                  {"spark", ParticleArt::Spark},
+                                                                  {"ring", ParticleArt::Ring},
+                                                                  {"square", ParticleArt::Square}};
+    std::vector<size_t> particles;
+    for (const auto& [name, draw] : particleDraws) particles.push_back(pic.Add(draw));
+
+    struct AtlasItem {
+        std::string name;
+        size_t picture;
+        std::array<float, 4> border;
+    };
+    std::vector<AtlasItem> digitItems, commonItems, gameItems, rankItems;
+    auto item = [&](std::vector<AtlasItem>& list, std::string name, std::function<Canvas()> draw,
+                    std::array<float, 4> border = {0, 0, 0, 0}) {
+        list.push_back({std::move(name), pic.Add(std::move(draw)), border});
+    };
+    for (int i = 0; i <= 10; ++i)
+        item(digitItems, std::to_string(i), [&digits, i] { return digits.Digit(i); });
+    item(commonItems, "Icon_Jewel", UiArt::Jewel);
+    for (int level = 1; level <= 3; ++level)
+        for (bool open : {true, false})
+            item(commonItems, "Icon_Box_0" + std::to_string(level) + (open ? "_Open" : "_Close"),
+                 [level, open] { return UiArt::Box(level, open); });
+    item(commonItems, "Panel", UiArt::Panel, UiArt::kPanelBorder);
+    const std::pair<const char*, Rgba> buttons[] = {{"Button_Green", palette::kGreen},
+                                                    {"Button_Blue", palette::kBlue},
+                                                    {"Button_Red", palette::kRed},
+                                                    {"Button_Gray", palette::kGray}};
+    for (const auto& [name, colour] : buttons)
+        item(
+            commonItems, name, [colour] { return UiArt::Button(colour); }, UiArt::kButtonBorder);
+    item(commonItems, "Star_On", [] { return UiArt::Star(true); });
+    item(commonItems, "Star_Off", [] { return UiArt::Star(false); });
+    item(commonItems, "Icon_Close", UiArt::IconClose);
+    item(commonItems, "Icon_Pause", UiArt::IconPause);
+    item(commonItems, "Icon_Settings", UiArt::IconSettings);
+    item(commonItems, "Icon_Lock", UiArt::IconLock);
+    item(commonItems, "Gauge_Back", UiArt::GaugeBack, UiArt::kGaugeBorder);
+    item(commonItems, "Gauge_Fill", UiArt::GaugeFill, UiArt::kGaugeBorder);
+    item(commonItems, "Toggle_On", [] { return UiArt::Toggle(true); });
+    item(commonItems, "Toggle_Off", [] { return UiArt::Toggle(false); });
+    item(commonItems, "Slider_Handle", UiArt::SliderHandle);
+    item(commonItems, "Circle", UiArt::Circle);
+    item(commonItems, "White", UiArt::White);
+    item(gameItems, "Icon_AddBall", UiArt::IconAddBall);
+    item(gameItems, "Icon_Laser", UiArt::IconLaser);
+    item(gameItems, "Icon_Missile", UiArt::IconMissile);
+    item(gameItems, "Icon_Rewind", UiArt::IconRewind);
+    item(gameItems, "Icon_Down", UiArt::IconDown);
+    item(gameItems, "Icon_Speed", UiArt::IconSpeed);
+    item(gameItems, "Warning_Bar", UiArt::WarningBar, UiArt::kWarningBorder);
+    for (int place = 1; place <= 3; ++place)
+        item(rankItems, "Rank_" + std::to_string(place),
+             [&digits, place] { return UiArt::Medal(place, digits); });
+    item(rankItems, "Rank_Frame", UiArt::RankFrame, UiArt::kRankFrameBorder);
+    pic.DrawAll();
+
+    // ---- write ----
+    Writer w(o.out);
+    for (size_t k = 0; k < ramp.size(); ++k)
+        w.Sprite(blockAddress(BlockArt::kKinds[k / 8], static_cast<int>(k % 8)), pic[ramp[k]], BlockArt::kPpu,
+                 {"default", "BlockSprite"});
+    w.Sprite("Block/1130.png", pic[fix], BlockArt::kPpu, {"default", "BlockSprite"});
+    w.Sprite("Block/1131.png", pic[target], BlockArt::kPpu, {"default", "BlockSprite"});
+    for (size_t i = 0; i < balls.size(); ++i)
+        w.Sprite("Sprite/Ball/" + balls[i].spriteName + ".png", pic[ballPics[i]], BallArt::kPpu, {"default"});
+    for (size_t i = 0; i < particles.size(); ++i)
+        w.Sprite(std::string("Texture/Particle/") + particleDraws[i].first + ".png", pic[particles[i]],
+                 ParticleArt::kPpu, {"default"});
+
+    AtlasBuilder digitAtlas("Digits", DigitArt::kPpu), common("UICommon", UiArt::kPpu),
+        game("UIGame", UiArt::kPpu), rank("UIRank", UiArt::kPpu);
+    const std::pair<AtlasBuilder*, const std::vector<AtlasItem>*> atlases[] = {
+        {&digitAtlas, &digitItems}, {&common, &commonItems}, {&game, &gameItems}, {&rank, &rankItems}};
+    for (const auto& [atlas, items] : atlases) {
+        for (const auto& it : *items) atlas->Add(it.name, pic[it.picture], it.border);
+        w.Atlas("SpriteAtlas/" + atlas->name() + ".spriteatlas", *atlas);
+    }
+
+    for (const auto& b : balls) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Rgba& c : ColorTables::Ball(b.id)) list.push_back(c.ToHex());
+        w.Json("ColorTable/Ball/" + std::to_string(b.id), {{"array", list}});
+    }
+    for (int kind : BlockArt::kKinds)
+        for (int i = 0; i < 8; ++i) {
+            auto t = ColorTables::Block(i);
+            char name[64];
+            std::snprintf(name, sizeof name, "%d_ParticleColor_%02d", kind, i);
+            w.Json(std::string("ColorTable/Block/") + name,
+                   {{"line", t.line.ToHex()}, {"hit_01", t.hit01.ToHex()}, {"hit_02", t.hit02.ToHex()}});
+        }
+    bool ok = w.Flush();
+
+    // ---- review sheet ----
+    ContactSheet sheet;
+    for (size_t k = 0; k < ramp.size(); ++k) {
+        sheet.Add(pic[ramp[k]]);
+        if (k % 8 == 7) sheet.NewRow();
+    }
+    sheet.Add(pic[fix]);
+    sheet.Add(pic[target]);
+    sheet.Section();
+    // Hit points on blocks, as the field shows them.
+    for (int i = 0; i < 8; ++i) {
+        Canvas c = pic[ramp[static_cast<size_t>(i)]];
+        std::string n = std::to_string(i * 13 + 7);
+        float x0 = BlockArt::kSize * 0.5f - n.size() * DigitArt::kWidth * 0.5f;
+        for (size_t k = 0; k < n.size(); ++k)
+            c.Draw(pic[digitItems[static_cast<size_t>(n[k] - '0')].picture], x0 + k * DigitArt::kWidth,
+                   BlockArt::kSize * 0.5f - DigitArt::kHeight * 0.5f);
+        sheet.Add(c);
+    }
+    sheet.Section();
+    for (size_t i : ballPics) sheet.Add(pic[i], 2.f);
+    sheet.NewRow();
+    // Each ball at powers 1, 4, 7 and 10 as the game tints it.
+    for (size_t i = 0; i < balls.size(); ++i) {
+        auto colours = ColorTables::Ball(balls[i].id);
+        for (int p : {0, 3, 6, 9})
+            sheet.Add(pic[ballPics[i]].Tinted(colours[static_cast<size_t>(p)].WithAlpha(0.86f)));
+    }
+    sheet.Section();
+    for (size_t i : particles) sheet.Add(pic[i], 2.f);
+    for (const auto& [atlas, items] : atlases) {
+        sheet.Section();
+        for (const auto& it : *items) sheet.Add(pic[it.picture]);
+    }
+    ok = sheet.Save(o.out + "/contact_sheet.png") && ok;
+    ok = w.catalog.Write(o.fragment) && ok;
+    return ok ? 0 : 1;
+}
