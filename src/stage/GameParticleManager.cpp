@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "profile/TextTable.h"
 #include "stage/BaseParticle.h"
+#include "stage/StageEffects.h"
 
 namespace {
 std::string nameOf(const std::string& address) {
@@ -29,6 +30,7 @@ void GameParticleManager::OnDestroy() {
 
 void GameParticleManager::Initialized() {
     if (m_initialized) return;
+    StageEffects::Register(engine::Application::Get().assets());
     for (const std::string& address : engine::Application::Get().assets().GetAddresses("Particle")) {
         std::string name = nameOf(address);
         auto parts = TextTable::Split(name, "_", true);
