@@ -1,0 +1,32 @@
+#pragma once
+// The device-tools wrapper: the installation's short identifier and the device's locale.
+//
+// The short identifier is ten characters from A-Z and 0-9, drawn from the system's secure random
+// source the first time it is asked for and kept under "QRV_UUID" in the preference store (which is
+// flushed at once). It stays the same for every later call until that key is deleted; the next call
+// then issues a new one. The game uses it as a default nickname, so it only ever holds letters and
+// digits.
+//
+// The locale comes from the environment (LC_ALL, then LC_MESSAGES, then LANG, in the POSIX form
+// "ko_KR.UTF-8"); tests set it directly.
+
+#include <optional>
+#include <string>
+
+class DeviceTools {
+  public:
+    static constexpr const char* kShortIdKey = "QRV_UUID";
+    static constexpr size_t kShortIdLength = 10;
+
+    /// The stored short identifier, or a new one stored now.
+    static std::string GetShortUniqueID();
+    /// Lower-case ISO 639-1 language code of the device ("ko", "en"); "en" when the locale names none.
+    static std::string LanguageCode();
+    /// Whether the device language is Korean.
+    static bool IsKorean();
+    /// Upper-case ISO 3166-1 country code of the device ("KR", "US"); empty when the locale names none.
+    static std::string NationalCode();
+
+    /// Uses `posixLocale` (e.g. "ko_KR.UTF-8") instead of the environment; nullopt returns to it.
+    static void SetLocaleForTests(std::optional<std::string> posixLocale);
+};
