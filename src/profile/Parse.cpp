@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "profile/Helper.h"
 
 namespace {
 constexpr const char* kFormatError = "Input string was not in a correct format.";
@@ -68,15 +69,23 @@ T reportFailure(std::string_view s, const char* kind, const char* error) {
 }  // namespace
 
 std::string_view Parse::Trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
     while (!s.empty() && space(s.front())) s.remove_prefix(1);
     while (!s.empty() && space(s.back())) s.remove_suffix(1);
     return s;
 }
 
-std::optional<int32_t> Parse::TryInt(std::string_view s) { return parseInteger<int32_t>(s, nullptr); }
-std::optional<int64_t> Parse::TryLong(std::string_view s) { return parseInteger<int64_t>(s, nullptr); }
-std::optional<float> Parse::TryFloat(std::string_view s) { return parseFloat(s, nullptr); }
+std::optional<int32_t> Parse::TryInt(std::string_view s) {
+    return parseInteger<int32_t>(s, nullptr);
+}
+std::optional<int64_t> Parse::TryLong(std::string_view s) {
+    return parseInteger<int64_t>(s, nullptr);
+}
+std::optional<float> Parse::TryFloat(std::string_view s) {
+    return parseFloat(s, nullptr);
+}
 
 int32_t Parse::StringToInt(std::string_view s) {
     const char* error = kFormatError;
@@ -108,4 +117,8 @@ bool Parse::StringToBoolean(std::string_view s) {
     if (equalsNoCase(t, "false")) return false;
     engine::Log::Error("Utility - Parse string {0} value to bool value is failed", s);
     return false;
+}
+
+int64_t Parse::UnixToLocal(int64_t seconds) {
+    return Helper::ToLocalTicks(Helper::ToDateTime(seconds));
 }

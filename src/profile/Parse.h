@@ -8,12 +8,15 @@
 #include <string_view>
 
 class Parse {
-public:
+  public:
     static int32_t StringToInt(std::string_view s);
     static float StringToFloat(std::string_view s);
     static int64_t StringToLong(std::string_view s);
     /// "True"/"False" in any case.
     static bool StringToBoolean(std::string_view s);
+    /// Ticks (100 ns since 0001-01-01) of the local date and time at `seconds` after
+    /// 1970-01-01 00:00 UTC.
+    static int64_t UnixToLocal(int64_t seconds);
 
     // Strict forms for loaders that treat a bad number as a content error: nullopt, no log.
     static std::optional<int32_t> TryInt(std::string_view s);

@@ -66,8 +66,12 @@ void BallController::activeRenderer(bool isActive) {
 void BallController::setPower(int value) {
     if (value == m_power) return;
     m_power = value;
+    refreshColor();
+}
+
+void BallController::refreshColor() {
     UserManager* user = UserManager::Instance();
-    engine::Color c = BallData::GetColor(user ? user->BallType() : id, value);
+    engine::Color c = BallData::GetColor(user ? user->BallType() : id, m_power);
     c.a = 0.86f;
     if (engine::SpriteRenderer* r = renderer.get()) r->color = c;
 }
@@ -144,8 +148,10 @@ void BallController::FixedUpdate() {
                 if (engine::Rigidbody2D* rb = body.get()) speed = rb->velocity().magnitude();
             ++m_launchFrame;
             Vector2 p = transform()->position();
-            bool nearSide = std::fabs(p.x - Map::MinPoint.x) <= 0.5f || std::fabs(p.x - Map::MaxPoint.x) <= 0.5f;
-            if (m_launchFrame >= 60 && m_isFirstColl && nearSide && p.y < CheckBallDeadLine::ValueY) takeBack();
+            bool nearSide =
+                std::fabs(p.x - Map::MinPoint.x) <= 0.5f || std::fabs(p.x - Map::MaxPoint.x) <= 0.5f;
+            if (m_launchFrame >= 60 && m_isFirstColl && nearSide && p.y < CheckBallDeadLine::ValueY)
+                takeBack();
             break;
         }
         case Status::CLEAN: {
@@ -153,7 +159,8 @@ void BallController::FixedUpdate() {
             if (p.y < minYPoint) transform()->SetPosition({p.x, minYPoint, p.z});
             break;
         }
-        case Status::END: break;
+        case Status::END:
+            break;
     }
 }
 
@@ -230,7 +237,8 @@ Vector2 BallController::edgeChangeVector(const engine::Collision2D& contact, Vec
     if (contact.contactCount == 0) return v;
     Vector2 n = unit(contact.GetContact(0).normal);
     if (std::fabs(n.x) <= 0.1f || std::fabs(n.y) <= 0.1f) return v;  // a flat face
-    BlockController* b = contact.gameObject ? contact.gameObject->GetComponentInChildren<BlockController>(true) : nullptr;
+    BlockController* b =
+        contact.gameObject ? contact.gameObject->GetComponentInChildren<BlockController>(true) : nullptr;
     if (!b || (b->rect.width == 0.f && b->rect.height == 0.f)) return v;
     Vector2 point = contact.GetContact(0).point;
     static const int blockMask = engine::LayerMask::GetMask({"Block"});

@@ -22,7 +22,7 @@ struct Sprite;
 }  // namespace engine
 
 class BallController : public engine::Behaviour {
-public:
+  public:
     enum class Status { IDLE = 0, LAUNCH = 1, CLEAN = 2, END = 3 };
 
     /// Mass of a ball body: with the launch force of basicSpeed (240) integrated over one 0.02 s
@@ -43,7 +43,10 @@ public:
     Status status() const { return m_status; }
     void setStatus(Status value);
     int power() const { return m_power; }
+    /// Recolours on change: the ball type's colour for this power, alpha 0.86.
     void setPower(int value);
+    /// Applies the colour of the current ball type and power (a new pool, a new ball type).
+    void refreshColor();
 
     void launchMovementStart(engine::Vector2 force);
     void cleanMovementStart(engine::Vector2 position);
@@ -59,7 +62,7 @@ public:
     engine::Vector2 edgeChangeVector(const engine::Collision2D& contact, engine::Vector2 v) const;
     engine::Vector2 baseChangeVector(engine::Vector2 v) const;
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -67,7 +70,7 @@ protected:
     void OnCollisionEnter2D(engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
-private:
+  private:
     void changeStatus();
     void turnSprite();
     void takeBack();

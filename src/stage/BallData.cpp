@@ -40,15 +40,23 @@ ColourTables& colours() {
 }
 }  // namespace
 
-float BallData::SetupMinX() { return Map::MinPoint.x + 0.05f; }
-float BallData::SetupMaxX() { return Map::MaxPoint.x - 0.05f; }
-float BallData::DefultCenterPosition() { return (Map::MinPoint.x + Map::MaxPoint.x) * 0.5f; }
+float BallData::SetupMinX() {
+    return Map::MinPoint.x + 0.05f;
+}
+float BallData::SetupMaxX() {
+    return Map::MaxPoint.x - 0.05f;
+}
+float BallData::DefultCenterPosition() {
+    return (Map::MinPoint.x + Map::MaxPoint.x) * 0.5f;
+}
 
 Vector2 BallData::GetPosition(int pixel) {
     return {DefultCenterPosition(), Map::MinPoint.y + 0.05f + static_cast<float>(pixel) * 0.005f};
 }
 
-float BallData::CleanSpeed() { return static_cast<float>(StageData::BallSpeed()) * 0.1f; }
+float BallData::CleanSpeed() {
+    return static_cast<float>(StageData::BallSpeed()) * 0.1f;
+}
 
 float BallData::getMultipValue(int count) {
     static constexpr float table[] = {1.0f, 1.0f, 2.6f, 3.4f, 4.2f};
@@ -57,7 +65,7 @@ float BallData::getMultipValue(int count) {
 }
 
 const BallPackage& BallData::CurrentPackage() {
-    static const BallPackage fallback{1, 0.12f, "ball_01", 24, 0, true, 0, -1};
+    static const BallPackage fallback{1, 0.24f, "ball_01", 24, 0, true, 0, -1};
     UserManager* user = UserManager::Instance();
     DataManager* data = DataManager::Instance();
     if (user && data) {
@@ -66,13 +74,16 @@ const BallPackage& BallData::CurrentPackage() {
         static int warnedFor = INT_MIN;
         if (warnedFor != user->BallType()) {
             warnedFor = user->BallType();
-            engine::Log::Error("BallData - ball type {0} is not in the catalogue; the default ball is used", warnedFor);
+            engine::Log::Error("BallData - ball type {0} is not in the catalogue; the default ball is used",
+                               warnedFor);
         }
     }
     return fallback;
 }
 
-void BallData::ResetColorTables() { colours() = ColourTables{}; }
+void BallData::ResetColorTables() {
+    colours() = ColourTables{};
+}
 
 engine::Color BallData::GetColor(int id, int power) {
     auto& t = colours();
@@ -103,6 +114,13 @@ engine::Color BallData::GetColor(int id, int power) {
     return it->second[static_cast<size_t>(index)];
 }
 
+float BallData::clampSetupX(float x, int pixel) {
+    // The lower bound wins when the range is empty.
+    float lo = SetupMinX() + static_cast<float>(pixel) * 0.01f;
+    float hi = SetupMaxX() - static_cast<float>(pixel) * 0.01f;
+    return x < lo ? lo : (x > hi ? hi : x);
+}
+
 // ---- properties ------------------------------------------------------------------------------------
 
 void BallData::setSetupPoint(Vector2 v) {
@@ -112,10 +130,7 @@ void BallData::setSetupPoint(Vector2 v) {
         return;
     }
     int pixel = CurrentPackage().pixel;
-    float lo = SetupMinX() + static_cast<float>(pixel) * 0.01f;
-    float hi = SetupMaxX() - static_cast<float>(pixel) * 0.01f;
-    float x = v.x < lo ? lo : (v.x > hi ? hi : v.x);
-    m_setupPoint = {x, GetPosition(pixel).y};
+    m_setupPoint = {clampSetupX(v.x, pixel), GetPosition(pixel).y};
 }
 
 void BallData::setUseItem(bool v) {
@@ -137,8 +152,10 @@ void BallData::setWaitCount(int v) {
     if (v == m_waitCount) return;
     SpriteText* text = waitText.get();
     if (text) {
-        if (v == 0) text->gameObject()->SetActive(false);
-        else if (m_waitCount == 0) text->gameObject()->SetActive(true);
+        if (v == 0)
+            text->gameObject()->SetActive(false);
+        else if (m_waitCount == 0)
+            text->gameObject()->SetActive(true);
     }
     m_waitCount = std::min(v, totalPower);
     if (text && m_waitCount != 0) text->SetText(m_waitCount, 0, 1.f, 7);
@@ -160,24 +177,33 @@ std::shared_ptr<engine::Sprite> BallData::currentSprite() {
     return am ? am->GetSprite("Sprite/Ball/" + CurrentPackage().spriteName + ".png") : nullptr;
 }
 
+void BallData::applyType(BallController* ball, const BallPackage& pack, int type,
+                         const std::shared_ptr<engine::Sprite>& sprite) {
+    if (auto* c = ball->GetComponent<engine::CircleCollider2D>()) c->SetRadius(pack.radius * kColliderScale);
+    ball->SetSprite(sprite);
+    ball->id = type;
+    ball->refreshColor();
+}
+
 void BallData::create(Vector2 pos) {
     engine::Transform* box = container();
     const BallPackage& pack = CurrentPackage();
     auto sprite = currentSprite();
     AddressableManager* am = AddressableManager::Instance();
     if (!am) return;
+    UserManager* user = UserManager::Instance();
+    const int type = user ? user->BallType() : pack.id;
     for (int i = 0; i < MaxCount; ++i) {
         engine::GameObject* go = am->Instantiate(ballTemplate, box);
         BallController* ball = go ? go->GetComponent<BallController>() : nullptr;
         if (!ball) {
-            engine::Log::Error("BallData - template {0} gave no ball; pool left with {1} balls", ballTemplate, i);
+            engine::Log::Error("BallData - template {0} gave no ball; pool left with {1} balls", ballTemplate,
+                               i);
             if (go) engine::Object::Destroy(go);
             return;
         }
         go->transform()->SetPosition({pos.x, pos.y, static_cast<float>(i) * 0.001f});
-        if (auto* c = go->GetComponent<engine::CircleCollider2D>()) c->SetRadius(pack.radius);
-        ball->SetSprite(sprite);
-        ball->id = pack.id;
+        applyType(ball, pack, type, sprite);
         pool.emplace_back(ball);
         m_byInstance[go->GetInstanceID()] = ball;
     }
@@ -185,17 +211,19 @@ void BallData::create(Vector2 pos) {
 
 BallController* BallData::Find(int instanceID) const {
     auto it = m_byInstance.find(instanceID);
-    if (it == m_byInstance.end()) return nullptr;
-    for (const auto& w : pool)
-        if (w.get() == it->second) return it->second;
-    return nullptr;
+    return it == m_byInstance.end() ? nullptr : it->second.get();
 }
 
-void BallData::OnDestroy() { m_byInstance.clear(); }
+void BallData::OnDestroy() {
+    m_byInstance.clear();
+}
 
-// ---- counting and gathering ----------------------------------------------------------------------------------
+// ---- counting and gathering
+// ----------------------------------------------------------------------------------
 
-void BallData::Use(Vector2 pos) { StartCoroutine(usingRoutine(pos)); }
+void BallData::Use(Vector2 pos) {
+    StartCoroutine(usingRoutine(pos));
+}
 
 InGameScene* BallData::screen() {
     if (!uiScreen) uiScreen = engine::FindObjectOfType<InGameScene>(true);
@@ -245,8 +273,9 @@ void BallData::use(Vector2 pos, int t_multipCount, float m_stackValue) {
     if (pool.empty()) create(pos);
     float m = getMultipValue(t_multipCount);
     int n = addCount + baseCount;
-    int count = m_useItem ? static_cast<int>(std::nearbyint(m * static_cast<float>(3 * n) * m_stackValue)) + 10
-                          : static_cast<int>(std::nearbyint(m * static_cast<float>(n) * m_stackValue));
+    int count = m_useItem
+                    ? static_cast<int>(std::nearbyint(m * static_cast<float>(3 * n) * m_stackValue)) + 10
+                    : static_cast<int>(std::nearbyint(m * static_cast<float>(n) * m_stackValue));
 
     if (totalPower != 0 && totalPower != count && (m_stackValue > 1.f || t_multipCount > 1 || m_useItem)) {
         if (count > totalPower)
@@ -291,7 +320,8 @@ void BallData::use(Vector2 pos, int t_multipCount, float m_stackValue) {
         if (BallController* b = w.get()) b->activeRenderer(index++ == 0);
 }
 
-// ---- launching ------------------------------------------------------------------------------------------------
+// ---- launching
+// ------------------------------------------------------------------------------------------------
 
 void BallData::Launch(engine::Vector3 direction) {
     setUseItem(false);
@@ -332,32 +362,38 @@ void BallData::CheckStatus() {
 engine::Routine BallData::checkStatus() {
     isEnd = false;
     launchCount = INT_MAX;
-    BallController* shown = nullptr;
+    size_t shownIndex = 0;
     while (true) {
-        shown = nullptr;
-        bool allBack = true, anyIdle = false;
+        bool allBack = true, anyIdle = false, found = false;
         int flying = 0;
-        for (auto& w : pool) {
-            BallController* b = w.get();
+        for (size_t i = 0; i < pool.size(); ++i) {
+            BallController* b = pool[i].get();
             if (!b || !b->gameObject()->activeInHierarchy()) continue;
             switch (b->status()) {
                 case BallController::Status::END:
-                    if (!shown) {
-                        shown = b;
-                        b->activeRenderer(true);
-                    } else {
-                        b->activeRenderer(false);
-                    }
+                    // The first ball home draws for all of them.
+                    b->activeRenderer(!found);
+                    if (!found) shownIndex = i;
+                    found = true;
                     break;
-                case BallController::Status::IDLE: anyIdle = true; allBack = false; break;
-                case BallController::Status::LAUNCH: ++flying; allBack = false; break;
-                default: allBack = false; break;
+                case BallController::Status::IDLE:
+                    anyIdle = true;
+                    allBack = false;
+                    break;
+                case BallController::Status::LAUNCH:
+                    ++flying;
+                    allBack = false;
+                    break;
+                default:
+                    allBack = false;
+                    break;
             }
         }
         launchCount = anyIdle ? INT_MAX : flying;
         if (allBack) break;
         co_await engine::WaitForSeconds(0.5f);
     }
+    BallController* shown = shownIndex < pool.size() ? pool[shownIndex].get() : nullptr;
     // Landing bounce of the ball that shows.
     engine::Transform* sprite = shown ? shown->spriteTransform() : nullptr;
     if (sprite) {
@@ -399,7 +435,8 @@ void BallData::Recall(Vector2 target) {
     }
 }
 
-// ---- ball type ---------------------------------------------------------------------------------------------------
+// ---- ball type
+// ---------------------------------------------------------------------------------------------------
 
 void BallData::ChangeType(int index) {
     UserManager* user = UserManager::Instance();
@@ -407,20 +444,13 @@ void BallData::ChangeType(int index) {
     user->SetBallType(index);
     const BallPackage& pack = CurrentPackage();
     bool set = m_setupPoint.sqrMagnitude() >= kSameSquared;
-    float x0 = set ? m_setupPoint.x : DefultCenterPosition();
-    float lo = SetupMinX() + static_cast<float>(pack.pixel) * 0.01f;
-    float hi = SetupMaxX() - static_cast<float>(pack.pixel) * 0.01f;
-    x0 = x0 < lo ? lo : (x0 > hi ? hi : x0);
+    float x0 = clampSetupX(set ? m_setupPoint.x : DefultCenterPosition(), pack.pixel);
     float y0 = GetPosition(pack.pixel).y;
     if (set) setSetupPoint({x0, y0});
     if (!pool.empty()) {
         auto sprite = currentSprite();
         for (auto& w : pool)
-            if (BallController* b = w.get()) {
-                if (auto* c = b->GetComponent<engine::CircleCollider2D>()) c->SetRadius(pack.radius);
-                b->SetSprite(sprite);
-                b->id = index;
-            }
+            if (BallController* b = w.get()) applyType(b, pack, index, sprite);
         StartCoroutine(usingRoutine({x0, y0}));
     } else {
         create({x0, y0});

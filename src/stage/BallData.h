@@ -6,10 +6,9 @@
 // A volley is `totalPower` ball units. Up to 100 units fly as one ball each; above 100 all 100
 // balls fly and each carries several units as its `power` (its damage per hit).
 
-#include <map>
-#include <unordered_map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,9 +27,12 @@ struct Sprite;
 }  // namespace engine
 
 class BallData : public engine::Behaviour {
-public:
+  public:
     static constexpr int MaxCount = 100;
     static constexpr const char* kBallTemplate = "Default/Ball";
+    /// A ball record's `radius` is twice the ball's radius in the world; the collider gets
+    /// radius x kColliderScale, the size the aim guide and the launch clamp reckon with.
+    static constexpr float kColliderScale = 0.5f;
 
     static float SetupMinX();
     static float SetupMaxX();
@@ -65,6 +67,8 @@ public:
     static engine::Color GetColor(int id, int power);
     /// Catalogue entry of the player's ball type (a safe default when it is missing).
     static const BallPackage& CurrentPackage();
+    /// x limited to the launch range of a ball `pixel` wide.
+    static float clampSetupX(float x, int pixel);
     /// Forgets the loaded colour tables (tests).
     static void ResetColorTables();
 
@@ -97,10 +101,10 @@ public:
     /// Counts, distributes and gathers the balls.
     void use(engine::Vector2 pos, int t_multipCount, float m_stackValue);
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine launch(engine::Vector3 direction);
     engine::Routine checkStatus();
     engine::Routine usingRoutine(engine::Vector2 pos);
@@ -108,6 +112,8 @@ private:
     std::shared_ptr<engine::Sprite> currentSprite();
     InGameScene* screen();
     void showWaitText();
+    void applyType(BallController* ball, const BallPackage& pack, int type,
+                   const std::shared_ptr<engine::Sprite>& sprite);
 
     engine::Vector2 m_setupPoint{};
     bool m_useItem = false;
@@ -115,5 +121,5 @@ private:
     engine::Coroutine launchRoutine;
     engine::Coroutine checkStatusRoutine;
     engine::Weak<InGameScene> uiScreen;
-    std::unordered_map<int, BallController*> m_byInstance;
+    std::unordered_map<int, engine::Weak<BallController>> m_byInstance;
 };

@@ -1,8 +1,8 @@
 #include "stage/CheckBallDeadLine.h"
 
+#include "engine/core/GameObject.h"
 #include "profile/UserManager.h"
 #include "stage/BallData.h"
-#include "stage/Map.h"
 
 void CheckBallDeadLine::Refresh() {
     int pixel = BallData::CurrentPackage().pixel;
@@ -10,10 +10,12 @@ void CheckBallDeadLine::Refresh() {
 }
 
 void CheckBallDeadLine::OnEnable() {
-    if (UserManager* user = UserManager::Instance()) user->OnBallTypeChanged.Add([](int) { Refresh(); }, this);
+    if (!ballData) ballData = engine::FindObjectOfType<BallData>(true);
+    if (UserManager* user = UserManager::Instance())
+        user->OnBallTypeChanged.Add([](int) { Refresh(); }, this);
     Refresh();
 }
 
 void CheckBallDeadLine::OnDisable() {
-    if (UserManager* user = UserManager::Instance()) user->OnBallTypeChanged.RemoveAll(this);
+    if (UserManager* user = UserManager::Existing()) user->OnBallTypeChanged.RemoveAll(this);
 }

@@ -29,6 +29,7 @@ std::string withoutDots(std::string_view s) {
 void DataManager::init() {
     if (isInit) return;
     loadMapHad();
+    if (rankingDataList.empty()) loadRankingTable();
     loadBallTable();
     isInit = true;
 }
@@ -57,7 +58,8 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
     // Header: field 0 unread, then line, ball, baseHp, add, add_p, lineHp, idHp (ends with ".").
     std::vector<std::string_view> header = TextTable::Split(Parse::Trim(lines[0]), ",", true);
     if (header.size() < 8) {
-        engine::Log::Error("DataManager - map {0} has a header of {1} fields, 8 needed", source, header.size());
+        engine::Log::Error("DataManager - map {0} has a header of {1} fields, 8 needed", source,
+                           header.size());
         return false;
     }
     std::string last(header[7]);
@@ -66,7 +68,8 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
          add = Parse::TryInt(header[4]), lineHp = Parse::TryInt(header[6]), idHp = Parse::TryInt(last);
     auto addP = Parse::TryFloat(header[5]);
     if (!line || !ball || !baseHp || !add || !addP || !lineHp || !idHp) {
-        engine::Log::Error("DataManager - map {0} has an unreadable header: {1}", source, std::string(lines[0]));
+        engine::Log::Error("DataManager - map {0} has an unreadable header: {1}", source,
+                           std::string(lines[0]));
         return false;
     }
 
@@ -116,12 +119,15 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
                     continue;
                 }
                 Data* d = stage.cell(c, row);
-                if (section == 0) d->id = *value;
-                else d->hp = *value;
+                if (section == 0)
+                    d->id = *value;
+                else
+                    d->hp = *value;
             }
         }
     }
-    if (badCells > 0) engine::Log::Error("DataManager - map {0} has {1} unreadable cells, left empty", source, badCells);
+    if (badCells > 0)
+        engine::Log::Error("DataManager - map {0} has {1} unreadable cells, left empty", source, badCells);
     out = std::move(stage);
     return true;
 }
@@ -140,7 +146,8 @@ const LineHp* DataManager::GetLineHp(int fileNumber) {
         auto factor = fields.size() >= 2 ? Parse::TryFloat(fields[0]) : std::nullopt;
         auto addend = fields.size() >= 2 ? Parse::TryInt(fields[1]) : std::nullopt;
         if (!factor || !addend) {
-            engine::Log::Error("DataManager - line-hit-point table {0} has a bad line: {1}", fileNumber, std::string(*it));
+            engine::Log::Error("DataManager - line-hit-point table {0} has a bad line: {1}", fileNumber,
+                               std::string(*it));
             return nullptr;
         }
         table.add_pList.push_back(*factor);
@@ -160,7 +167,8 @@ float DataManager::GetBlockHp(int index, int id) {
                 auto kind = fields.size() >= 2 ? Parse::TryInt(fields[0]) : std::nullopt;
                 auto factor = fields.size() >= 2 ? Parse::TryFloat(fields[1]) : std::nullopt;
                 if (!kind || !factor) {
-                    engine::Log::Error("DataManager - kind-hit-point table {0} has a bad line: {1}", index, std::string(l));
+                    engine::Log::Error("DataManager - kind-hit-point table {0} has a bad line: {1}", index,
+                                       std::string(l));
                     continue;
                 }
                 idHpList[*kind] = *factor;
@@ -203,7 +211,8 @@ std::map<int, BallPackage> DataManager::ParseBallTable(const std::string& text) 
     for (size_t i = 1; i < lines.size(); ++i) {  // line 0 is the header
         auto f = TextTable::Split(lines[i], ",", true);
         if (f.size() < 7) {
-            engine::Log::Error("DataManager - ball table line {0} has {1} fields; loading stopped", i, f.size());
+            engine::Log::Error("DataManager - ball table line {0} has {1} fields; loading stopped", i,
+                               f.size());
             break;
         }
         auto id = Parse::TryInt(f[0]);
@@ -217,8 +226,10 @@ std::map<int, BallPackage> DataManager::ParseBallTable(const std::string& text) 
             engine::Log::Error("DataManager - ball table line {0} is malformed; loading stopped", i);
             break;
         }
-        BallPackage b{*id, *radius, std::string(Parse::Trim(f[2])), *pixel, *cost, *active != 0, *angle, *reward};
-        if (!out.emplace(b.id, b).second) engine::Log::Error("DataManager - ball id {0} repeats; first row kept", b.id);
+        BallPackage b{*id,    *radius, std::string(Parse::Trim(f[2])), *pixel, *cost, *active != 0,
+                      *angle, *reward};
+        if (!out.emplace(b.id, b).second)
+            engine::Log::Error("DataManager - ball id {0} repeats; first row kept", b.id);
     }
     return out;
 }
@@ -232,4 +243,41 @@ void DataManager::loadBallTable() {
 const BallPackage* DataManager::GetBall(int id) const {
     auto it = ballDataList.find(id);
     return it == ballDataList.end() ? nullptr : &it->second;
+}
+
+// ---- ranking rewards ------------------------------------------------------------------------
+
+std::vector<RankingTable> DataManager::ParseRankingTable(const std::string& text) {
+    // index, higher, lower, then three (type, amount) grants; type -1 grants nothing.
+    constexpr size_t kFields = 9;
+    std::vector<RankingTable> out;
+    std::vector<std::string_view> lines = TextTable::Lines(text);
+    for (size_t i = 1; i < lines.size(); ++i) {  // line 0 is the header
+        auto f = TextTable::Split(lines[i], ",", true);
+        std::optional<int> v[kFields];
+        bool ok = f.size() >= kFields;
+        for (size_t k = 1; ok && k < kFields; ++k) ok = (v[k] = Parse::TryInt(f[k])).has_value();
+        if (!ok) {
+            engine::Log::Error("DataManager - ranking reward line {0} is malformed; loading stopped", i);
+            break;
+        }
+        RankingTable row;
+        row.Higher = *v[1];
+        row.Lower = *v[2];
+        row.Reward_ = Reward({*v[3], *v[5], *v[7]}, {*v[4], *v[6], *v[8]}, true);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+void DataManager::loadRankingTable() {
+    auto text = loadText(kRankingDataAddress);
+    if (!text) return;
+    rankingDataList = ParseRankingTable(*text);
+}
+
+const RankingTable* DataManager::GetRankingData(int rank) const {
+    for (const RankingTable& row : rankingDataList)
+        if (row.Contains(rank)) return &row;
+    return nullptr;
 }

@@ -1,24 +1,30 @@
 #pragma once
 // Run-long holder of the content looked up by number: stage maps and their hit-point tables,
-// the map summary table and the ball catalogue. Created on first use, kept across scenes.
+// the map summary table, the weekly ranking reward bands and the ball catalogue. Created on
+// first use, kept across scenes.
 
 #include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
+#include <vector>
 #include "app/SceneService.h"
+
 #include "stage/BallPackage.h"
+#include "stage/RankingTable.h"
 #include "stage/Stage.h"
 #include "stage/StageRecords.h"
 
 class DataManager : public SceneService<DataManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "DataManager";
     static constexpr const char* kMapHadAddress = "RawData/MapHadData.txt";
     static constexpr const char* kBallDataAddress = "Excels/BallData.csv";
+    static constexpr const char* kRankingDataAddress = "Excels/RankingRewardData.csv";
 
-    /// Once per run: map summary table, then the ball catalogue.
+    /// Once per run: map summary table, then the ranking bands (when not loaded yet), then the
+    /// ball catalogue.
     void init();
     bool isInit = false;
 
@@ -38,11 +44,19 @@ public:
     /// Parses the ball catalogue text (strict: a bad row stops loading and is logged).
     static std::map<int, BallPackage> ParseBallTable(const std::string& text);
 
+    /// Weekly ranking reward bands in file order.
+    std::vector<RankingTable> rankingDataList;
+    /// The first band, in file order, holding `rank`; null when none does (no reward).
+    const RankingTable* GetRankingData(int rank) const;
+    /// Parses the ranking reward text (strict: a bad row stops loading and is logged).
+    static std::vector<RankingTable> ParseRankingTable(const std::string& text);
+
     int updatePercentValue = 100;
 
-private:
+  private:
     void loadMapHad();
     void loadBallTable();
+    void loadRankingTable();
 
     std::unordered_map<int, Had> mapHadList;
     std::unordered_map<int, LineHp> lineHpList;

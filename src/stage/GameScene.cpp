@@ -36,6 +36,7 @@
 #include "stage/StageBuilder.h"
 #include "stage/StageData.h"
 #include "ui/AudioManager.h"
+#include "ui/InputManager.h"
 #include "ui/UIBlind.h"
 #include "ui/UIManager.h"
 
@@ -46,6 +47,28 @@ engine::Weak<GameScene> g_instance;
 constexpr float kShortStep = 0.016666668f;
 constexpr float kLongStep = 0.5f;
 constexpr float kElapsedPerShortStep = 0.033333335f;
+
+// {"list": [{"turn": 1, "position": [x, y]}, ...]}; malformed entries are logged and skipped.
+StagePointerTable readPointerTable(const nlohmann::json& data, const std::string& key) {
+    StagePointerTable table;
+    auto list = data.is_object() ? data.find("list") : data.end();
+    if (list == data.end() || !list->is_array()) {
+        engine::Log::Error("GameScene - pointer table {0} has no list", key);
+        return table;
+    }
+    for (const auto& e : *list) {
+        auto turn = e.is_object() ? e.find("turn") : e.end();
+        auto pos = e.is_object() ? e.find("position") : e.end();
+        bool ok = turn != e.end() && turn->is_number_integer() && pos != e.end() && pos->is_array() &&
+                  pos->size() == 2 && (*pos)[0].is_number() && (*pos)[1].is_number();
+        if (!ok) {
+            engine::Log::Error("GameScene - pointer table {0} has a malformed entry: {1}", key, e.dump());
+            continue;
+        }
+        table.list.push_back({turn->get<int>(), {(*pos)[0].get<float>(), (*pos)[1].get<float>()}});
+    }
+    return table;
+}
 }  // namespace
 
 std::string GameScene::PATH_POINTER_TABLE() {
@@ -71,10 +94,22 @@ void GameScene::Start() { openStage(); }
 
 void GameScene::OnEnable() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
+    if (InputManager* input = InputManager::Instance()) {
+        input->OnInputProgress.Add([this](int phase, int id, float x, float y, float dx, float dy) {
+            OnInputEvent(phase, id, x, y, dx, dy);
+        }, this);
+        input->OnUIProgress.Add([this](int phase, const std::string& name, float x, float y) {
+            OnUIEvent(phase, name, x, y);
+        }, this);
+    }
 }
 
 void GameScene::OnDisable() {
     if (AudioManager* audio = AudioManager::Instance()) audio->StopBGM();
+    if (InputManager* input = InputManager::Instance()) {
+        input->OnInputProgress.RemoveAll(this);
+        input->OnUIProgress.RemoveAll(this);
+    }
 }
 
 void GameScene::openStage() {
@@ -86,7 +121,7 @@ void GameScene::openStage() {
     StageType type = StageData::GetStageType(CurrencyStage);
     auto applyType = [this](ContentsType t) {
         bool showTarget = t != ContentsType::Line;
-        if (Guide* g = guide.get()) g->SetupTargetShowing(showTarget);
+        Guide::SetupTargetShowing = showTarget;
         DEAD_LINE = t == ContentsType::Bonus ? 2 : 0;
         placeWarningMarker();
     };
@@ -756,22 +791,15 @@ void GameScene::renewPointer(bool on) {
         return;
     }
     if (!m_pointerTableLoaded) {
-        m_pointerTableLoaded = true;
+        // Stages without a table file are asked again at the next turn.
         std::string file = engine::Format("{0}{1}.asset", PATH_POINTER_TABLE(), m_stageNumber);
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) {
+            m_pointerTableLoaded = true;
             AddressableManager* am = AddressableManager::Instance();
             std::string key = engine::Format("{0}{1}.asset", ADDRESSBLE_KEY_POINTER_TABLE, m_stageNumber);
-            if (auto asset = am ? am->GetObject<engine::JsonAsset>(key) : nullptr) {
-                if (auto it = asset->data.find("list"); it != asset->data.end() && it->is_array())
-                    for (const auto& e : *it) {
-                        StagePointer sp;
-                        sp.turn = e.value("turn", 0);
-                        if (auto pos = e.find("position"); pos != e.end() && pos->is_array() && pos->size() == 2)
-                            sp.position = {(*pos)[0].get<float>(), (*pos)[1].get<float>()};
-                        m_pointerTable.list.push_back(sp);
-                    }
-            }
+            if (auto asset = am ? am->GetObject<engine::JsonAsset>(key) : nullptr)
+                m_pointerTable = readPointerTable(asset->data, key);
         }
     }
     if (m_pointerTable.list.empty()) return;

@@ -31,6 +31,7 @@ namespace engine {
 class GameObject;
 class Animator;
 class Canvas;
+class Slider;
 }  // namespace engine
 
 class GameScene : public engine::Behaviour {
@@ -153,6 +154,18 @@ public:
 
     /// Builds the stage (INIT only).
     void createMap(int stageNumber);
+
+    // Aiming (touch drag or the joystick slider).
+    void OnInputEvent(int phase, int id, float x, float y, float dx, float dy);
+    void OnUIEvent(int phase, const std::string& name, float viewPosX, float viewPosY);
+    void setDirWithJoystick(float pValue);
+    void touchEventWithDefult(int phase, engine::Vector2 point);
+    /// Aim for a touch at `point`: from the launch point, kept inside the cone, mirrored upwards.
+    engine::Vector2 aimFrom(engine::Vector2 point) const;
+    /// Unit direction of an angle in degrees clockwise from straight up: (sin a, cos a).
+    static engine::Vector2 DirectionOfAngle(float degrees);
+    /// The stage screen's joystick slider (set by the screen; may be null).
+    engine::Weak<engine::Slider> joystickSlider;
 
     // The volley.
     void launchBall(engine::Vector3 direction);

@@ -5,14 +5,13 @@
 #include "stage/SpriteText.h"
 
 class ScoreText : public SpriteText {
-public:
+  public:
     /// Shows `value` here and starts the rise.
     void Show(int value);
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     engine::Routine rise();
-    bool m_pendingRise = false;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Weak.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 
 namespace {
 engine::Weak<SpriteTextData> g_instance;
@@ -31,7 +32,10 @@ void SpriteTextData::fill(Type type) {
     AddressableManager* am = AddressableManager::Instance();
     for (const auto& a : atlasList) {
         if (a.type != type || !am) continue;
-        for (int i = 0; i < a.count; ++i) entry->sprites.push_back(am->GetSprite(a.atlas + "[" + std::to_string(i) + "]"));
+        auto atlas = am->GetObject<engine::SpriteAtlas>(a.atlas);
+        if (!atlas) continue;
+        for (int i = 0; i < atlas->spriteCount(); ++i)
+            entry->sprites.push_back(atlas->GetSprite(std::to_string(i)));
     }
 }
 

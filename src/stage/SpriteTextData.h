@@ -14,13 +14,12 @@ struct Sprite;
 }
 
 class SpriteTextData : public engine::Behaviour {
-public:
+  public:
     enum class Type { DEFULT = 0, GAME = 1 };
 
     struct AtlasEntry {
         Type type;
         std::string atlas;  // atlas address, e.g. "SpriteAtlas/Digits.spriteatlas"
-        int count = 11;     // pictures "0" .. count-1
     };
     struct SpriteEntry {
         Type type;
@@ -33,9 +32,9 @@ public:
     static SpriteTextData* Instance();
     /// Digit picture 0..9, or 10 for '+'; "Text Error" and null above 10.
     static std::shared_ptr<engine::Sprite> GetSprite(int value, Type type);
-    /// Rebuilds every package from its atlas.
+    /// Rebuilds every package from its atlas: the pictures "0", "1", ... up to the atlas's count.
     void AtlasToSprite();
 
-private:
+  private:
     void fill(Type type);
 };

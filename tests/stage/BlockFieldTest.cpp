@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -8,34 +7,13 @@
 #include "stage/BlockController.h"
 #include "stage/BlockData.h"
 #include "support/StageFixture.h"
+#include "support/StageMap.h"
 
 namespace {
-struct Cell {
-    int column, row, id, hp;
-};
-
-/// A 9-column map of `rows` rows holding `cells`; base hit points 10.
-std::string mapText(int rows, const std::vector<Cell>& cells, int balls = 10) {
-    std::vector<std::vector<int>> ids(static_cast<size_t>(rows), std::vector<int>(9, 0));
-    std::vector<std::vector<int>> hps = ids;
-    for (const Cell& c : cells) {
-        ids[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)] = c.id;
-        hps[static_cast<size_t>(c.row)][static_cast<size_t>(c.column)] = c.hp;
-    }
-    std::ostringstream out;
-    out << "0," << rows << "," << balls << ",10,0,1.0,0,0.\n";
-    for (const auto* grid : {&ids, &hps})
-        for (int r = rows - 1; r >= 0; --r) {
-            for (int c = 0; c < 9; ++c) out << (c ? "," : "") << (*grid)[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            out << (r == 0 ? ".\n" : "\n");
-        }
-    return out.str();
-}
-
 class BlockFieldTest : public StageTest {
-protected:
-    GameScene* OpenMap(int rows, const std::vector<Cell>& cells) {
-        AddMap(1, mapText(rows, cells));
+  protected:
+    GameScene* OpenMap(int rows, const std::vector<MapCell>& cells) {
+        AddMap(1, StageMapText(rows, cells, 10));
         GameScene* scene = Open(1);
         EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE)) << "the stage did not reach IDLE";
         return scene;
@@ -48,8 +26,8 @@ protected:
         app->RunUntil(
             [] {
                 for (auto& w : BlockData::Pool())
-                    if (BlockController* b = w.get(); b && b->gameObject()->activeInHierarchy() &&
-                                                      b->status() != BlockStatus::END)
+                    if (BlockController* b = w.get();
+                        b && b->gameObject()->activeInHierarchy() && b->status() != BlockStatus::END)
                         return false;
                 return true;
             },
@@ -82,7 +60,8 @@ TEST_F(BlockFieldTest, PictureIndexFollowsTheRatioToTheStrongestBlock) {
     struct Case {
         int hp, index;
     };
-    for (Case c : {Case{50, 7}, Case{49, 6}, Case{45, 5}, Case{4, 0}, Case{51, 6}, Case{29, 2}, Case{30, 3}, Case{17, 1}})
+    for (Case c : {Case{50, 7}, Case{49, 6}, Case{45, 5}, Case{4, 0}, Case{51, 6}, Case{29, 2}, Case{30, 3},
+                   Case{17, 1}})
         EXPECT_EQ(BlockData::GetSpriteIndex(c.hp), c.index) << "hp " << c.hp;
 }
 
@@ -164,7 +143,8 @@ TEST_F(BlockFieldTest, PoisonTakesAThirdEachTurnAndHealStopsAtTheStartValue) {
 }
 
 TEST_F(BlockFieldTest, KillWaveStartsOnlyWhenTheLastTargetBreaks) {
-    GameScene* scene = OpenMap(12, {{1, 8, TARGET, 30}, {7, 8, TARGET, 30}, {4, 6, DEFULT, 9}, {4, 5, DEFULT, 9}});
+    GameScene* scene =
+        OpenMap(12, {{1, 8, TARGET, 30}, {7, 8, TARGET, 30}, {4, 6, DEFULT, 9}, {4, 5, DEFULT, 9}});
     at(1, 8)->die(true);
     app->RunFrames(120);
     EXPECT_TRUE(at(4, 6)->gameObject()->activeSelf());
@@ -176,7 +156,7 @@ TEST_F(BlockFieldTest, KillWaveStartsOnlyWhenTheLastTargetBreaks) {
 }
 
 TEST_F(BlockFieldTest, AFieldClearAtIdleEndsInTheResultOneSecondLater) {
-    AddMap(1, mapText(12, {}));
+    AddMap(1, StageMapText(12, {}, 10));
     GameScene* scene = Open(1);
     ASSERT_TRUE(RunUntilStatus(GameStatus::WAIT));
     float waitAt = engine::Time::time();

@@ -83,3 +83,22 @@ TEST(BallTable, SevenFieldsGiveNoRewardAndBadRowsStopLoading) {
     EXPECT_EQ(balls.count(7), 0u);  // loading stopped at the malformed row
     EXPECT_TRUE(cap.Contains("malformed"));
 }
+
+TEST(RankingTable, GrantsOfARowAreMergedByTypeAndBadRowsStopLoading) {
+    engine::LogCapture cap;
+    auto bands = DataManager::ParseRankingTable(
+        "index,higher,lower,type1,amount1,type2,amount2,type3,amount3\r\n"
+        "4,11,20,1,300,2,1,-1,0\r\n"
+        "5,21,50,1,100,1,50,2,2\r\n"
+        "6,51,100,1,x,-1,0,-1,0\r\n"
+        "7,101,200,1,10,-1,0,-1,0\r\n");
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(bands[0].Higher, 11);
+    EXPECT_EQ(bands[0].Lower, 20);
+    ASSERT_EQ(bands[0].Reward_.Count(), 2);  // type -1 grants nothing
+    EXPECT_EQ(bands[0].Reward_.GetAmountByType(RewardType::Ruby), 300);
+    EXPECT_EQ(bands[0].Reward_.GetAmountByType(RewardType::Item_Ball), 1);
+    ASSERT_EQ(bands[1].Reward_.Count(), 2);  // the repeated type adds up
+    EXPECT_EQ(bands[1].Reward_.GetAmountByType(RewardType::Ruby), 150);
+    EXPECT_TRUE(cap.Contains("ranking reward line 3 is malformed"));
+}

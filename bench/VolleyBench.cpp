@@ -1,0 +1,145 @@
+// A full 100-ball volley into a dense field, played headless through the real stage scene:
+// launcher, balls with their contact corrections, blocks taking hits, the status watch and the
+// stage flow. Counter `x_realtime` = simulated (scaled) seconds per wall second of the volley,
+// from launch until every ball is home. Collision detection is the game's: discrete (a ball
+// moves 0.27 units a step, less than the 0.78 blocks and 1.0 walls it meets).
+// Arg 0 holds the play speed at 1 (every simulated second costs 60 frames: the slowest case);
+// arg 1 lets the stage speed play up while few balls are left, as in the game.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/DataFolder.h"
+#include "platform/PlayerPrefs.h"
+#include "stage/BallData.h"
+#include "stage/GameScene.h"
+#include "stage/StageData.h"
+#include "stage/StageScene.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kBalls = 100;
+constexpr int kRows = 11;
+constexpr int kBlockHp = 30;
+
+/// Blocks on every other cell of rows 2 to 10: room for balls to run between them.
+std::string denseMap() {
+    std::ostringstream ids, hps;
+    for (int r = kRows - 1; r >= 0; --r) {
+        for (int c = 0; c < 9; ++c) {
+            bool block = r >= 2 && (r + c) % 2 == 0;
+            ids << (c ? "," : "") << (block ? 1100 : 0);
+            hps << (c ? "," : "") << (block ? kBlockHp : 0);
+        }
+        ids << (r == 0 ? ".\n" : "\n");
+        hps << (r == 0 ? ".\n" : "\n");
+    }
+    return "0," + std::to_string(kRows) + "," + std::to_string(kBalls) + ",10,0,1.0,0,0.\n" + ids.str() +
+           hps.str();
+}
+
+class VolleyStage {
+  public:
+    VolleyStage() {
+        std::string tmpl = (fs::temp_directory_path() / "bvbench-XXXXXX").string();
+        root_ = mkdtemp(tmpl.data()) ? tmpl : fs::temp_directory_path().string();
+        fs::create_directories(fs::path(root_) / "content" / "maps");
+        fs::create_directories(fs::path(root_) / "data");
+        std::ofstream(fs::path(root_) / "content" / "maps" / "1_N.txt") << denseMap();
+        std::ofstream(fs::path(root_) / "content" / "catalog.json")
+            << R"({"assets": [{"folder": "maps", "prefix": "MapToolSave/", "extension": ".txt", "type": "text", "labels": ["Map"]}]})";
+        DataFolder::SetPath((fs::path(root_) / "data").string());
+        PlayerPrefs::Reload();
+        StageData::Reset();
+        BallData::ResetColorTables();
+        app_ = std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
+        app_->assets().SetRoots(
+            {(fs::path(root_) / "content").string(), BV_SOURCE_ASSETS, BV_GENERATED_ASSETS});
+        StageScene::Register();
+    }
+    ~VolleyStage() {
+        app_.reset();
+        PlayerPrefs::Save();
+        StageData::Reset();
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    /// Opens the stage afresh and waits for the player's turn; false when it never comes.
+    bool Open() {
+        GameScene::CurrencyStage = 1;
+        engine::SceneManager::LoadSceneNow(StageScene::kSceneName);
+        scene_ = GameScene::Instance();
+        return scene_ && app_->RunUntil([this] { return scene_->status() == GameStatus::IDLE; }, 10.f);
+    }
+
+    /// Fires the volley and runs it until every ball is home. Returns simulated seconds and
+    /// adds the wall seconds to `wall`.
+    double Volley(bool holdSpeed, double& wall) {
+        BallData* balls = scene_->ballData.get();
+        scene_->setStatus(GameStatus::AIM);
+        const double t0 = engine::Time::timeAsDouble();
+        auto start = std::chrono::steady_clock::now();
+        scene_->launchBall({0.34f, 0.94f, 0.f});
+        for (int frame = 0; frame < 60 * 600 && !balls->isEnd; ++frame) {
+            app_->Tick();
+            if (holdSpeed && scene_->timeScale() != 1.f) scene_->setTimeScale(1.f);
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return engine::Time::timeAsDouble() - t0;
+    }
+
+    GameScene* scene() const { return scene_; }
+    bool continuous() { return app_->GetSystem<engine::PhysicsWorld>().continuousPhysics(); }
+
+  private:
+    std::string root_;
+    std::unique_ptr<engine::Application> app_;
+    GameScene* scene_ = nullptr;
+};
+}  // namespace
+
+static void BM_Volley100BallsDenseField(benchmark::State& state) {
+    const bool holdSpeed = state.range(0) == 0;
+    VolleyStage stage;
+    double simulated = 0.0, wall = 0.0;
+    int volleys = 0;
+    for (auto _ : state) {
+        if (!stage.Open() || stage.scene()->ballData->totalPower != kBalls) {
+            state.SkipWithError("the stage did not open with a 100-ball volley");
+            break;
+        }
+        double before = wall;
+        simulated += stage.Volley(holdSpeed, wall);
+        state.SetIterationTime(wall - before);
+        if (stage.continuous()) {
+            state.SkipWithError("the balls asked for continuous collision; the game plays discrete");
+            break;
+        }
+        ++volleys;
+    }
+    if (wall > 0.0) {
+        state.counters["x_realtime"] = simulated / wall;
+        state.counters["sim_s_per_volley"] = volleys ? simulated / volleys : 0.0;
+    }
+}
+BENCHMARK(BM_Volley100BallsDenseField)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
