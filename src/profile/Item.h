@@ -9,6 +9,8 @@ class Item {
 
     /// Price in rubies: 100 for the four items, 10000 for any other value.
     static int GetCost(Type type);
+    /// Price by item index: 100 for 0..3, 0 otherwise.
+    static int GetCostWithIndex(int index) { return index >= 0 && index <= 3 ? 100 : 0; }
     /// The item a reward type grants (Item_Ball..Item_Undo); NUM for every other reward type.
     static Type GetTypetWithRewardType(int rewardType);
     /// The analytics place of buying the item ("balladd", "lineclear", "rocket", "back"); empty

@@ -45,8 +45,6 @@ DesignBalanceTable DesignBalanceTable::FromJson(const json& j) {
             if (row.is_array() && row.size() == 3 && row[0].is_number_integer() && row[1].is_number_integer() &&
                 row[2].is_number_integer()) {
                 t.RewardSteps.push_back({row[0].get<int>(), row[1].get<int>(), row[2].get<int>()});
-            } else if (row.is_object()) {
-                t.RewardSteps.push_back({row.value("x", 0), row.value("y", 0), row.value("z", 0)});
             } else {
                 engine::Log::Error("DesignTables - a RewardSteps row is malformed and was skipped");
             }
@@ -60,8 +58,14 @@ ComplimentTable ComplimentTable::FromJson(const json& j) {
     const json* arr = j.is_object() && j.contains("array") ? &j["array"] : nullptr;
     if (!arr || !arr->is_array()) return t;
     for (const auto& row : *arr) {
-        if (!row.is_object()) continue;
-        t.array.push_back({row.value("number", 0), row.value("score", 0)});
+        auto number = row.is_object() ? row.find("number") : row.end();
+        auto score = row.is_object() ? row.find("score") : row.end();
+        if (!row.is_object() || number == row.end() || score == row.end() || !number->is_number_integer() ||
+            !score->is_number_integer()) {
+            engine::Log::Error("DesignTables - a compliment row is malformed and was skipped");
+            continue;
+        }
+        t.array.push_back({number->get<int>(), score->get<int>()});
     }
     return t;
 }

@@ -39,6 +39,13 @@ void InputManager::pointerEvents() {
     bool selected = es && es->currentSelectedGameObject();
 
     if (Input::touchCount() == 0) {
+        // Without a button in play there is nothing to report; skipping the UI raycast here keeps
+        // an idle frame cheap (a cancel then would reach nobody: aiming needs a held pointer).
+        bool active = false;
+        for (int button = 0; button < 2; ++button)
+            active = active || Input::GetMouseButton(button) || Input::GetMouseButtonDown(button) ||
+                     Input::GetMouseButtonUp(button);
+        if (!active) return;
         Vector2 m = Input::mousePosition();
         if (selected || overUI(m)) {
             OnInputProgress.Invoke(4, 0, 0.f, 0.f, 0.f, 0.f);
@@ -96,15 +103,19 @@ void InputManager::uiEvents() {
     if (Input::touchCount() == 0) {
         Vector2 m = Input::mousePosition();
         std::string name;
-        engine::EventSystem* es = engine::EventSystem::current();
-        if (es)
-            if (engine::GameObject* go = es->RaycastFirst(m)) name = go->name();
+        bool looked = false;
         for (int button = 0; button < 2; ++button) {
             int phase = Input::GetMouseButtonDown(button) ? 0
                         : Input::GetMouseButtonUp(button) ? 3
                         : Input::GetMouseButton(button)   ? 1
                                                           : -1;
-            if (phase >= 0) OnUIProgress.Invoke(phase, name, m.x / w, m.y / h);
+            if (phase < 0) continue;
+            if (!looked) {
+                looked = true;
+                if (engine::EventSystem* es = engine::EventSystem::current())
+                    if (engine::GameObject* go = es->RaycastFirst(m)) name = go->name();
+            }
+            OnUIProgress.Invoke(phase, name, m.x / w, m.y / h);
         }
         return;
     }
