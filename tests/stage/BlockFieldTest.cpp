@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "stage/BlockController.h"
 #include "stage/BlockData.h"
@@ -163,4 +164,14 @@ TEST_F(BlockFieldTest, AFieldClearAtIdleEndsInTheResultOneSecondLater) {
     ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT));
     EXPECT_NEAR(engine::Time::time() - waitAt, 1.f, 0.05f);
     EXPECT_EQ(scene->m_turn, 1);  // no turn was played
+}
+
+TEST_F(BlockFieldTest, ABrokenMapIsLoggedAndTheStageStillRunsSafely) {
+    engine::LogCapture cap;
+    AddMap(1, "this is not a map\n1100,,x.\n");
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT));
+    EXPECT_TRUE(cap.Contains("header"));
+    EXPECT_EQ(BlockData::TotalCount, 0);
+    EXPECT_TRUE(scene->isClear());
 }
