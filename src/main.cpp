@@ -1,17 +1,27 @@
 // Brick Volley: command line entry.
-//   brickvolley                          play in a window
-//   brickvolley --headless --frames N    run N frames without a window and exit
-//   brickvolley --screenshot out.png --frames N [--scene NAME]
-//                                        run N frames headless and write a PNG of the last one
-//   --scene NAME       the scene to open (default: the game's first scene, else "empty")
+//   brickvolley                          play in a window, on the player's current stage
+//   brickvolley --stage N                play stage N
+//   brickvolley --headless --stage N     open stage N without a window, log what it is, exit
+//   brickvolley --autoplay [--stages A-B] [--headless]
+//                                        the bot plays (visibly, or headless with one line per stage)
+//   brickvolley --screenshot out.png [--stage N] [--aim DEG [--fire]] [--frames N]
+//                                        a PNG of the last of N frames (headless unless --windowed)
+//   --scene NAME       the scene to open (default: the game's first scene)
+//   --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (left < 0)
+//   --fire             with --aim: release it, so the picture shows the volley in flight
 //   --windowed         with --screenshot: run in the window and capture it at its drawable size
 //   --width W --height H   headless screen and screenshot size in pixels (default 720 x 1280)
 //   --data-dir DIR     where the profile and preferences live
+//   --seed N           seed of the game's random numbers (default: from the clock in the window,
+//                      fixed when headless)
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -24,28 +34,59 @@
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
 #include "platform/DataFolder.h"
+#include "stage/AutoPlayer.h"
+#include "stage/GameScene.h"
+#include "stage/StageAdvance.h"
+#include "stage/StageRun.h"
+#include "stage/StageScene.h"
 
 namespace {
 struct Options {
     bool headless = false;
     bool windowed = false;
+    bool autoplay = false;
+    bool fire = false;
     int frames = -1;
     int width = 720;
     int height = 1280;
+    int stage = -1;
+    int firstStage = -1;
+    int lastStage = -1;
+    std::optional<float> aim;
+    std::optional<uint32_t> seed;
     std::string scene;
     std::string screenshot;
     std::string dataDir;
 };
 
 constexpr const char* kUsage =
-    "usage: brickvolley [--headless] [--frames N] [--scene NAME] [--screenshot FILE.png [--windowed]]\n"
-    "                   [--width W] [--height H] [--data-dir DIR]\n";
+    "usage: brickvolley [--stage N] [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
+    "                   [--autoplay [--stages A-B]]\n"
+    "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--width W] [--height H]]\n";
 
-bool parsePositive(const char* text, int& out) {
+bool parseWhole(const char* text, long max, long& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
-    if (!end || *end || v < 0 || v > 1000000) return false;
-    out = static_cast<int>(v);
+    if (end == text || *end || v < 0 || v > max) return false;
+    out = v;
+    return true;
+}
+
+/// "7" or "1-10".
+bool parseRange(const std::string& text, int& first, int& last) {
+    size_t dash = text.find('-');
+    long a = 0, b = 0;
+    if (dash == std::string::npos) {
+        if (!parseWhole(text.c_str(), 1000000, a) || a < 1) return false;
+        first = last = static_cast<int>(a);
+        return true;
+    }
+    if (!parseWhole(text.substr(0, dash).c_str(), 1000000, a) ||
+        !parseWhole(text.substr(dash + 1).c_str(), 1000000, b))
+        return false;
+    if (a < 1 || b < a) return false;
+    first = static_cast<int>(a);
+    last = static_cast<int>(b);
     return true;
 }
 
@@ -59,9 +100,13 @@ bool parse(int argc, char** argv, Options& o) {
             }
             return argv[++i];
         };
-        auto number = [&](const char* what, int& out) {
+        auto number = [&](const char* what, int& out, long max = 1000000) {
             const char* v = next(what);
-            if (v && parsePositive(v, out)) return true;
+            long n = 0;
+            if (v && parseWhole(v, max, n)) {
+                out = static_cast<int>(n);
+                return true;
+            }
             if (v) engine::Log::Error("{0} takes a whole number, not {1}", what, v);
             return false;
         };
@@ -69,12 +114,38 @@ bool parse(int argc, char** argv, Options& o) {
             o.headless = true;
         } else if (a == "--windowed") {
             o.windowed = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fire") {
+            o.fire = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames)) return false;
         } else if (a == "--width") {
             if (!number("--width", o.width) || o.width == 0) return false;
         } else if (a == "--height") {
             if (!number("--height", o.height) || o.height == 0) return false;
+        } else if (a == "--stage") {
+            if (!number("--stage", o.stage) || o.stage == 0) return false;
+        } else if (a == "--seed") {
+            int s = 0;
+            if (!number("--seed", s, 0x7fffffff)) return false;
+            o.seed = static_cast<uint32_t>(s);
+        } else if (a == "--stages") {
+            const char* v = next("--stages");
+            if (!v || !parseRange(v, o.firstStage, o.lastStage)) {
+                if (v) engine::Log::Error("--stages takes N or A-B (1 <= A <= B), not {0}", v);
+                return false;
+            }
+        } else if (a == "--aim") {
+            const char* v = next("--aim");
+            if (!v) return false;
+            char* end = nullptr;
+            float deg = std::strtof(v, &end);
+            if (end == v || *end || deg < -90.f || deg > 90.f) {
+                engine::Log::Error("--aim takes degrees from -90 to 90, not {0}", v);
+                return false;
+            }
+            o.aim = deg;
         } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir") {
             const char* v = next(a.c_str());
             if (!v) return false;
@@ -86,11 +157,11 @@ bool parse(int argc, char** argv, Options& o) {
             engine::Log::Warning("unknown argument {0} ignored", a);
         }
     }
+    if (o.firstStage > 0 && o.stage < 0) o.stage = o.firstStage;
     return true;
 }
 
-// Every scene the binary can open, by name (--scene). The game registers its own scenes here
-// once they exist; its first scene, "00_Intro", then opens by default.
+// Every scene the binary can open, by name (--scene).
 void registerScenes() {
     engine::SceneManager::Register("empty", [] {
         engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -102,17 +173,106 @@ void registerScenes() {
     });
     engine::SpriteGallery::Register();  // "gallery-sprites": the renderer on its own
     engine::Gallery::Register();        // "gallery": every widget and a line of text per language
+    StageScene::Register();             // "02_Game": a stage
 }
 
-std::string chooseScene(const std::string& asked) {
-    if (!asked.empty()) return asked;
-    return engine::SceneManager::IsRegistered("00_Intro") ? "00_Intro" : "empty";
+/// The first scene: the intro once it exists, until then straight into a stage.
+std::string chooseScene(const Options& o) {
+    if (!o.scene.empty()) return o.scene;
+    if (o.stage < 0 && !o.autoplay && engine::SceneManager::IsRegistered("00_Intro")) return "00_Intro";
+    return StageScene::kSceneName;
 }
 
 void listScenes(engine::Application& app) {
     std::string names;
     for (const auto& [name, builder] : app.sceneState().builders) names += (names.empty() ? "" : ", ") + name;
     engine::Log::Error("registered scenes: {0}", names);
+}
+
+bool stageOpen(const std::string& scene) {
+    return scene == StageScene::kSceneName;
+}
+
+/// Runs until the opened stage waits for the player (or gives up after `seconds`).
+bool runUntilIdle(engine::Application& app, float seconds) {
+    return app.RunUntil(
+        [] {
+            GameScene* g = GameScene::Instance();
+            return g && g->status() == GameStatus::IDLE;
+        },
+        seconds);
+}
+
+/// `--headless --stage N`: open the stage and say what it is.
+int describeStage(engine::Application& app, const Options& opt) {
+    if (!runUntilIdle(app, 10.f)) {
+        GameScene* g = GameScene::Instance();
+        engine::Log::Error("stage {0} did not open (status {1})", GameScene::CurrencyStage,
+                           g ? static_cast<int>(g->status()) : -1);
+        return 1;
+    }
+    engine::Log::Info("{0}", StageRun::Of(*GameScene::Instance()).DescribeOpening());
+    if (opt.frames > 0) app.RunFrames(opt.frames);
+    return 0;
+}
+
+/// The picture of a stage: waiting, holding an aim, or with the volley in flight.
+int stageScreenshot(engine::Application& app, const Options& opt) {
+    if (!runUntilIdle(app, 10.f)) {
+        engine::Log::Error("stage {0} did not reach its first turn; no screenshot", GameScene::CurrencyStage);
+        return 1;
+    }
+    int after = opt.frames >= 0 ? opt.frames : (opt.fire ? 45 : 2);
+    if (opt.aim) {
+        AutoPlayer::Settings s;
+        s.fixedAim = *opt.aim;
+        s.release = opt.fire;
+        s.maxVolleys = 1;
+        AutoPlayer* bot = AutoPlayer::Install(s);
+        bool ready =
+            app.RunUntil([bot, &opt] { return opt.fire ? bot->volleys() > 0 : bot->isHoldingAim(); }, 5.f);
+        if (!ready) {
+            engine::Log::Error("the aim of {0} degrees could not be {1}", *opt.aim,
+                               opt.fire ? "fired" : "held");
+            return 1;
+        }
+    }
+    app.RunFrames(after);
+    return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
+}
+
+/// `--headless --autoplay`: every stage of the range, one line each, then a summary.
+int autoplayHeadless(engine::Application& app, const Options& opt) {
+    int first = opt.firstStage > 0 ? opt.firstStage : (opt.stage > 0 ? opt.stage : 1);
+    int last = opt.lastStage > 0 ? opt.lastStage : first;
+    AutoPlayer::Summary summary;
+    for (int stage = first; stage <= last; ++stage) {
+        StageRun run = AutoPlayer::PlayStage(app, stage, {});
+        summary.Add(run);
+        std::printf("%s\n", run.Describe().c_str());
+        std::fflush(stdout);
+    }
+    std::printf("%s\n", summary.Describe().c_str());
+    return summary.stuck == 0 ? 0 : 3;
+}
+
+/// Play in the window: each result leads to the next stage or a retry (or, for the bot, along
+/// its range until the last stage).
+void installStageFlow(const Options& opt) {
+    StageAdvance* flow = StageAdvance::Install();
+    if (!opt.autoplay) return;
+    flow->recordProgress = false;  // the bot's plays are not the player's progress
+    int last = opt.lastStage;
+    flow->chooseNext = [last](const StageRun& run) -> std::optional<int> {
+        if (last > 0 && run.stage >= last) return std::nullopt;
+        return run.stage + 1;
+    };
+    AutoPlayer::Install({});
+}
+
+uint32_t clockSeed() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 }  // namespace
 
@@ -139,15 +299,23 @@ int main(int argc, char** argv) {
         backend = std::move(sdl);
     }
 
-    engine::Application app(std::move(backend));
+    engine::ApplicationConfig config;
+    // The window plays a new game each run; headless runs repeat unless told otherwise.
+    config.randomSeed = opt.seed ? *opt.seed : headless ? config.randomSeed : clockSeed();
+    engine::Application app(std::move(backend), config);
+    if (opt.seed || opt.autoplay) engine::Log::Info("random seed {0}", config.randomSeed);
     registerScenes();
-    std::string scene = chooseScene(opt.scene);
+    std::string scene = chooseScene(opt);
+    if (stageOpen(scene)) GameScene::CurrencyStage = opt.stage;  // -1: the player's current stage
     if (!engine::SceneManager::LoadSceneNow(scene)) {
         listScenes(app);
         return 2;
     }
 
     if (headless) {
+        if (stageOpen(scene) && opt.autoplay) return autoplayHeadless(app, opt);
+        if (stageOpen(scene) && !opt.screenshot.empty()) return stageScreenshot(app, opt);
+        if (stageOpen(scene) && opt.stage > 0) return describeStage(app, opt);
         app.RunFrames(opt.frames >= 0 ? opt.frames : 60);
         if (opt.screenshot.empty()) return 0;
         return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
@@ -162,6 +330,7 @@ int main(int argc, char** argv) {
         app.Tick();
         return written ? 0 : 1;
     }
+    if (stageOpen(scene)) installStageFlow(opt);
     if (opt.frames >= 0) {
         app.RunFrames(opt.frames);
         return 0;

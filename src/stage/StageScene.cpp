@@ -1,6 +1,7 @@
 #include "stage/StageScene.h"
 
 #include <string>
+#include <utility>
 
 #include "app/AddressableManager.h"
 #include "engine/audio/AudioClip.h"
@@ -19,6 +20,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "stage/AddText.h"
 #include "stage/BallController.h"
@@ -32,6 +36,7 @@
 #include "stage/Guide.h"
 #include "stage/HitEffect.h"
 #include "stage/InGameScene.h"
+#include "stage/InGameSceneView.h"
 #include "stage/Map.h"
 #include "stage/Physics2DSetting.h"
 #include "stage/SpriteText.h"
@@ -39,6 +44,9 @@
 #include "stage/TargetBController.h"
 #include "stage/WallObject.h"
 #include "ui/AudioManager.h"
+#include "ui/InputManager.h"
+#include "ui/UIBlind.h"
+#include "ui/UIManager.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -47,6 +55,8 @@ using engine::Vector2;
 namespace {
 constexpr float kCell = Map::Defult::Size;
 constexpr float kHalf = kCell * 0.5f;
+/// Above every screen and popup (notices sort at 15).
+constexpr int kBlindSortingOrder = 100;
 
 void setLayer(GameObject* go, const char* name) {
     int layer = engine::LayerMask::NameToLayer(name);
@@ -104,8 +114,12 @@ GameObject* buildBlock(Transform* parent, int id) {
             go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, h}, {-h, h}});
             textOffset = {-0.13f, 0.13f};
             break;
-        case CIRCLE: go->AddComponent<engine::CircleCollider2D>()->SetRadius(h); break;
-        default: go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell}); break;
+        case CIRCLE:
+            go->AddComponent<engine::CircleCollider2D>()->SetRadius(h);
+            break;
+        default:
+            go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell});
+            break;
     }
 
     GameObject* pic = GameObject::Create("Sprite", go->transform());
@@ -146,7 +160,7 @@ GameObject* buildBall(Transform* parent) {
     rb->SetFreezeRotation(true);
     rb->SetMass(BallController::kMass);
     auto* c = go->AddComponent<engine::CircleCollider2D>();
-    c->SetRadius(BallData::CurrentPackage().radius);
+    c->SetRadius(BallData::CurrentPackage().radius * BallData::kColliderScale);
     c->SetSharedMaterial(engine::PhysicsMaterial2D{0.f, 1.f});
     GameObject* pic = GameObject::Create("Sprite", go->transform());
     auto* r = pic->AddComponent<engine::SpriteRenderer>();
@@ -168,24 +182,59 @@ void addWall(Transform* parent, const char* name, Vector2 centre, Vector2 size, 
     if (!trigger) go->AddComponent<WallObject>();
 }
 
-/// The in-stage screen: a canvas over the play view carrying the stage screen component.
-GameObject* buildStageScreen(Transform* parent) {
-    GameObject* go = GameObject::CreateWith<engine::RectTransform>(InGameScene::kName, parent, false);
-    go->AddComponent<engine::Canvas>();
-    go->AddComponent<InGameScene>();
-    go->SetActive(true);
-    return go;
+/// The touch blocker of the stage's automatic sequences: a full-screen image on a canvas of its
+/// own above every screen, hidden until the flow shows it.
+void buildBlind(engine::Camera* cam) {
+    GameObject* root = GameObject::CreateWith<engine::RectTransform>("BlindCanvas");
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    canvas->SetPlaneDistance(4.f);
+    canvas->SetSortingLayerName("UI");
+    canvas->SetSortingOrder(kBlindSortingOrder);
+    root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    GameObject* blind = GameObject::CreateWith<engine::RectTransform>("UIBlind", root->transform());
+    auto* image = blind->AddComponent<engine::Image>();
+    image->color = engine::Color::clear();
+    blind->AddComponent<UIBlind>();
+    UIBlind::Create();
+}
+
+/// The danger marker along the row above the dead line: a red bar across the field, shown by
+/// the stage flow while blocks stand there.
+GameObject* buildWarning() {
+    GameObject* warning = GameObject::Create("Warning", nullptr, false);
+    constexpr const char* kBar = "SpriteAtlas/UIGame.spriteatlas[Warning_Bar]";
+    auto& store = engine::Application::Get().assets();
+    std::shared_ptr<engine::Sprite> bar;
+    if (store.Has("SpriteAtlas/UIGame.spriteatlas")) bar = store.Load<engine::Sprite>(kBar);
+    auto* r = warning->AddComponent<engine::SpriteRenderer>();
+    if (bar) {
+        r->sprite = bar;
+    } else {
+        r->sprite = engine::Sprite::FromTexture(
+            engine::ProceduralTexture::RoundedRect(40, 16, 8.f, engine::Color::FromRGBA8(255, 70, 90, 200)));
+        r->sprite->border = {10, 0, 10, 0};
+    }
+    r->drawMode = engine::SpriteDrawMode::Sliced;
+    r->size = {Map::MaxPoint.x - Map::MinPoint.x - 0.1f, 0.28f};
+    r->SetSortingLayerName("Effect");
+    return warning;
 }
 
 void registerTemplates() {
     auto& store = engine::Application::Get().assets();
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
-        store.RegisterTemplate(std::to_string(id), [id](Transform* p) { return buildBlock<DefultBController>(p, id); });
-    store.RegisterTemplate(std::to_string(FIX), [](Transform* p) { return buildBlock<FixBController>(p, FIX); });
-    store.RegisterTemplate(std::to_string(TARGET), [](Transform* p) { return buildBlock<TargetBController>(p, TARGET); });
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
+                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
+        store.RegisterTemplate(std::to_string(id),
+                               [id](Transform* p) { return buildBlock<DefultBController>(p, id); });
+    store.RegisterTemplate(std::to_string(FIX),
+                           [](Transform* p) { return buildBlock<FixBController>(p, FIX); });
+    store.RegisterTemplate(std::to_string(TARGET),
+                           [](Transform* p) { return buildBlock<TargetBController>(p, TARGET); });
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
-    store.RegisterTemplate(std::string("UIScreen/Scene/") + InGameScene::kName, buildStageScreen);
+    store.RegisterTemplate(std::string("UIScreen/Scene/") + InGameScene::kName, InGameSceneView::Build);
 }
 
 /// The services every scene of the game relies on, created once and kept across scenes.
@@ -194,6 +243,8 @@ void ensureServices() {
     if (am) am->Initialized();
     if (DataManager* data = DataManager::Instance()) data->init();
     GameParticleManager::Instance();
+    UIManager::Instance();
+    InputManager::Instance();
     if (!AudioManager::Instance()) {
         GameObject* go = GameObject::Create(AudioManager::kObjectName);
         auto* audio = go->AddComponent<AudioManager>();
@@ -220,19 +271,29 @@ void buildStageScene() {
     camObject->SetTag("MainCamera");
     auto* cam = camObject->AddComponent<engine::Camera>();
     cam->orthographicSize = StageScene::kOrthographicSize;
-    cam->backgroundColor = engine::Color::FromRGBA8(14, 18, 38);
+    cam->fixedAspect = 9.f / 16.f;  // letterboxed in windows of other shapes
+    // The camera clears to the field's colour: a full-screen textured backdrop costs a software
+    // renderer milliseconds a frame. The stage screen's bars cover above and below the field;
+    // the narrow gutters left and right are darker.
+    cam->backgroundColor = engine::Color::FromRGBA8(24, 30, 58);
     camObject->transform()->SetPosition({StageScene::kViewCentre.x, StageScene::kViewCentre.y, -10.f});
 
-    // The playfield backdrop.
     GameObject* field = GameObject::Create("Field");
     Vector2 size = Map::MaxPoint - Map::MinPoint;
-    field->transform()->SetPosition({(Map::MinPoint.x + Map::MaxPoint.x) * 0.5f, (Map::MinPoint.y + Map::MaxPoint.y) * 0.5f, 1.f});
-    auto* back = field->AddComponent<engine::SpriteRenderer>();
-    back->sprite = engine::Sprite::FromTexture(engine::ProceduralTexture::RoundedRect(64, 64, 10.f, engine::Color::FromRGBA8(24, 30, 58)));
-    back->sprite->border = {16, 16, 16, 16};
-    back->drawMode = engine::SpriteDrawMode::Sliced;
-    back->size = size + Vector2{0.08f, 0.08f};
-    back->SetSortingLayerName("Background");
+    const float viewLeft = StageScene::kViewCentre.x - StageScene::kOrthographicSize * 9.f / 16.f;
+    const float viewRight = StageScene::kViewCentre.x + StageScene::kOrthographicSize * 9.f / 16.f;
+    auto gutter = engine::Sprite::FromTexture(
+        engine::ProceduralTexture::Solid(4, 4, engine::Color::FromRGBA8(14, 18, 38)));
+    for (auto [left, right] : {std::pair{viewLeft, Map::MinPoint.x}, std::pair{Map::MaxPoint.x, viewRight}}) {
+        GameObject* side = GameObject::Create("Gutter", field->transform());
+        side->transform()->SetPosition(
+            {(left + right) * 0.5f, (Map::MinPoint.y + Map::MaxPoint.y) * 0.5f, 1.f});
+        auto* r = side->AddComponent<engine::SpriteRenderer>();
+        r->sprite = gutter;
+        r->drawMode = engine::SpriteDrawMode::Sliced;
+        r->size = {right - left, size.y + 4.f};
+        r->SetSortingLayerName("Background");
+    }
 
     // Walls on three sides, the return trigger along the bottom.
     GameObject* walls = GameObject::Create("Walls");
@@ -242,21 +303,24 @@ void buildStageScene() {
     addWall(walls->transform(), "Wall_Left", {Map::MinPoint.x - t * 0.5f, midY}, {t, size.y + 4.f}, false);
     addWall(walls->transform(), "Wall_Right", {Map::MaxPoint.x + t * 0.5f, midY}, {t, size.y + 4.f}, false);
     addWall(walls->transform(), "Wall_Top", {midX, Map::MaxPoint.y + t * 0.5f}, {size.x + 2.f * t, t}, false);
-    addWall(walls->transform(), "Wall_Bottom", {midX, Map::MinPoint.y - t * 0.5f}, {size.x + 2.f * t, t}, true);
+    addWall(walls->transform(), "Wall_Bottom", {midX, Map::MinPoint.y - t * 0.5f}, {size.x + 2.f * t, t},
+            true);
 
     // Digit pictures.
     auto* digits = GameObject::Create("SpriteTextData")->AddComponent<SpriteTextData>();
-    digits->atlasList.push_back({SpriteTextData::Type::GAME, "SpriteAtlas/Digits.spriteatlas", 11});
-    digits->atlasList.push_back({SpriteTextData::Type::DEFULT, "SpriteAtlas/Digits.spriteatlas", 11});
+    digits->atlasList.push_back({SpriteTextData::Type::GAME, "SpriteAtlas/Digits.spriteatlas"});
+    digits->atlasList.push_back({SpriteTextData::Type::DEFULT, "SpriteAtlas/Digits.spriteatlas"});
 
     // The block field with its templates and picture packages.
     auto* blocks = GameObject::Create("BlockData")->AddComponent<BlockData>();
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE),
-                   static_cast<int>(FIX), static_cast<int>(TARGET)})
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
+                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE), static_cast<int>(FIX),
+                   static_cast<int>(TARGET)})
         blocks->AddTemplate(std::to_string(id));
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT), static_cast<int>(TRIANGLE_BOTTOM_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_RIGHT), static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
+    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
+                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
+                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
         for (int i = 0; i < 8; ++i) {
             std::string name = std::to_string(id) + "_" + std::to_string(i);
             if (auto s = sprite("Block/" + name + ".png")) {
@@ -275,17 +339,23 @@ void buildStageScene() {
     balls->addText = add->AddComponent<AddText>();
     balls->addText->sortingLayerName = "Effect";
 
-    // UI parents the screen manager looks for.
+    // UI: the event system, the parents the screen manager looks for, the blind.
+    GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     GameObject::CreateWith<engine::RectTransform>("UIScreen");
     GameObject::CreateWith<engine::RectTransform>("UIPopup");
     GameObject::CreateWith<engine::RectTransform>("UIImplicit");
+    buildBlind(cam);
 
     scene->ballData = balls;
-    scene->guide = GameObject::Create("Guide")->AddComponent<Guide>();
-    GameObject* warning = GameObject::Create("Warning", nullptr, false);
-    scene->warningObject = warning;
+    auto* guide = GameObject::Create("Guide")->AddComponent<Guide>();
+    guide->ballData = balls;
+    guide->BuildDefaultParts();
+    scene->guide = guide;
+    scene->warningObject = buildWarning();
     controller->SetActive(true);
 }
 }  // namespace
 
-void StageScene::Register() { engine::SceneManager::Register(kSceneName, buildStageScene); }
+void StageScene::Register() {
+    engine::SceneManager::Register(kSceneName, buildStageScene);
+}

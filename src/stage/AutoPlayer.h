@@ -1,0 +1,114 @@
+#pragma once
+// The autoplay bot. It plays the open stage the way a person does, through the touch input of
+// the window: between volleys it puts a finger on the playfield, drags it to the aim it chose
+// and lifts it; when a volley flies far too long it presses the stage screen's down button.
+// Aims are chosen with the aim guide's circle casts: every angle of the cone is followed
+// through a few reflections, and the aim whose path meets the lowest (most dangerous) blocks
+// first wins, with a little seeded randomness between near equals.
+//
+// A stage the bot cannot finish (too many turns, too long) is given up and reported, never
+// played forever. PlayStage is the headless driver for the command line and for tests.
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Weak.h"
+#include "stage/StageRun.h"
+
+namespace engine {
+class Application;
+}
+class GameScene;
+
+class AutoPlayer : public engine::Behaviour {
+  public:
+    static constexpr const char* kObjectName = "AutoPlayer";
+
+    struct Settings {
+        /// A stage still running after this many turns is given up.
+        int maxTurns = 150;
+        /// Unscaled seconds a stage may run before it is given up.
+        float maxStageSeconds = 1500.f;
+        /// Unscaled seconds a volley may fly before the bot recalls it with the down button.
+        float recallAfterSeconds = 30.f;
+        /// Degrees right of straight up to aim at every volley; unset: the bot chooses.
+        std::optional<float> fixedAim;
+        /// Lift the finger after the drag; false holds the aim (for pictures of the guide).
+        bool release = true;
+        /// Volleys to fire in a stage; below 0 without limit.
+        int maxVolleys = -1;
+        /// Largest random bonus added to an aim's score (scores are about 1 per block met).
+        float jitter = 0.2f;
+        /// Frames the stage waits in IDLE before the finger goes down.
+        int settleFrames = 6;
+        /// Frames of the drag from touch-down to the aim.
+        int dragFrames = 6;
+    };
+
+    /// Totals over several stages.
+    struct Summary {
+        int stages = 0, cleared = 0, failed = 0, stuck = 0, stars = 0, turns = 0;
+        void Add(const StageRun& run);
+        std::string Describe() const;
+    };
+
+    /// The bot of this run, created on first use and kept across scenes; takes `settings`.
+    static AutoPlayer* Install(const Settings& settings);
+    static AutoPlayer* Existing();
+
+    /// Opens `stage` (outside the frame loop) and lets the bot play it headless until RESULT
+    /// or until it gives up; the run says which.
+    static StageRun PlayStage(engine::Application& app, int stage, const Settings& settings);
+
+    /// The aim the bot would take now, in degrees right of straight up, inside the stage's cone.
+    static float ChooseAim(GameScene& scene, float jitter);
+    /// Score of one aim: the blocks its predicted path meets, lower ones and earlier ones first.
+    static float ScoreAim(GameScene& scene, float degrees);
+    /// The launch point of the next volley.
+    static engine::Vector2 LaunchPoint(GameScene& scene);
+    /// A world point in screen pixels through the main camera (bottom-left origin).
+    static engine::Vector2 ScreenPoint(engine::Vector2 world);
+
+    Settings settings;
+
+    /// Volleys fired in the current stage.
+    int volleys() const { return m_volleys; }
+    /// The finger is down and the stage is aiming along the bot's aim.
+    bool isHoldingAim() const;
+    bool gaveUp() const { return !m_gaveUp.empty(); }
+    const std::string& gaveUpReason() const { return m_gaveUp; }
+    /// The aim of the last volley, degrees.
+    float lastAim() const { return m_aim; }
+    /// Times the bot pressed the down button in the current stage.
+    int recalls() const { return m_recalls; }
+
+  protected:
+    void Update() override;
+
+  private:
+    static float scoreAim(GameScene& scene, float degrees, int lowestRow);
+    enum class Step { Watching, Dragging, Holding, Released };
+    void beginStage(GameScene* scene);
+    void startAim(GameScene& scene);
+    void drag();
+    void pressDownButton();
+    void giveUp(GameScene& scene, std::string reason);
+
+    engine::Weak<GameScene> m_scene;
+    Step m_step = Step::Watching;
+    int m_frame = 0;
+    int m_idleFrames = 0;
+    int m_volleys = 0;
+    int m_failedAims = 0;
+    int m_recalls = 0;
+    bool m_recalledThisVolley = false;
+    float m_volleySeconds = 0.f;
+    double m_stageStart = 0.0;
+    float m_aim = 0.f;
+    engine::Vector2 m_from{}, m_to{};
+    bool m_buttonDown = false;
+    engine::Vector2 m_buttonAt{};  // pixels
+    std::string m_gaveUp;
+};

@@ -1,0 +1,128 @@
+// The game's command line, run as a separate process: opening a stage headless, the headless
+// autoplay, and a screenshot of a stage holding an aim.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "engine/render/ImageFile.h"
+#include "engine/render/Texture.h"
+#include "support/TempDir.h"
+
+namespace {
+struct Result {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr
+};
+
+/// The game binary beside the test runner.
+std::string gameBinary() {
+    std::error_code ec;
+    auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "brickvolley").string();
+}
+
+class PlayCommandTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(std::filesystem::exists(gameBinary()))
+            << "build the brickvolley target: " << gameBinary();
+    }
+
+    Result Run(const std::string& args) {
+        std::string command = gameBinary() + " --data-dir " + data.path() + " " + args + " 2>&1";
+        Result r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return r;
+        char buffer[4096];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) r.output.append(buffer, n);
+        int status = pclose(pipe);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    TempDir data;
+    TempDir out;
+};
+
+/// Pixels that differ between two pictures of the same size.
+int differingPixels(const engine::Texture& a, const engine::Texture& b) {
+    int n = 0;
+    const auto &pa = a.pixels(), &pb = b.pixels();
+    for (size_t i = 0; i + 3 < pa.size() && i + 3 < pb.size(); i += 4)
+        if (std::abs(pa[i] - pb[i]) + std::abs(pa[i + 1] - pb[i + 1]) + std::abs(pa[i + 2] - pb[i + 2]) > 30)
+            ++n;
+    return n;
+}
+
+/// Light pixels inside a region (x0, y0, x1, y1 from the top-left).
+int whitePixels(const engine::Texture& t, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            size_t i = (static_cast<size_t>(y) * static_cast<size_t>(t.width()) + static_cast<size_t>(x)) * 4;
+            if (t.pixels()[i] > 160 && t.pixels()[i + 1] > 160 && t.pixels()[i + 2] > 160) ++n;
+        }
+    return n;
+}
+}  // namespace
+
+TEST_F(PlayCommandTest, HeadlessStageFiveSaysWhatItIsAndExits) {
+    Result r = Run("--headless --stage 5");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::smatch m;
+    std::regex line(R"(stage 5: map (\d+), type (E_\w+) \((\w+)\), (\d+) blocks, target score (\d+))");
+    ASSERT_TRUE(std::regex_search(r.output, m, line)) << r.output;
+    EXPECT_EQ(m[1], "5");
+    EXPECT_EQ(m[2], "E_Normal");
+    EXPECT_EQ(m[3], "Normal");
+    EXPECT_GT(std::stoi(m[4]), 0);
+    EXPECT_GT(std::stoi(m[5]), 0);
+}
+
+TEST_F(PlayCommandTest, BadArgumentsAreRefusedWithTheUsage) {
+    for (const char* args : {"--stage x", "--stages 5-2", "--aim 120", "--seed"}) {
+        SCOPED_TRACE(args);
+        Result r = Run(std::string("--headless ") + args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(PlayCommandTest, HeadlessAutoplayPrintsALinePerStageAndASummary) {
+    Result r = Run("--headless --autoplay --stages 1-2 --seed 7");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::regex line(R"(stage +(\d+) +(clear|fail) +turns +\d+ +score +\d+ / \d+ +stars \d)");
+    int lines = 0;
+    for (std::sregex_iterator it(r.output.begin(), r.output.end(), line), end; it != end; ++it) {
+        EXPECT_EQ(std::stoi((*it)[1]), lines + 1);
+        ++lines;
+    }
+    EXPECT_EQ(lines, 2) << r.output;
+    EXPECT_NE(r.output.find("autoplay: 2 stages, "), std::string::npos) << r.output;
+}
+
+TEST_F(PlayCommandTest, AScreenshotOfAStageInAimShowsTheGuide) {
+    const std::string waiting = out.file("waiting.png"), aiming = out.file("aiming.png");
+    ASSERT_EQ(Run("--screenshot " + waiting + " --stage 5").exitCode, 0);
+    Result r = Run("--screenshot " + aiming + " --stage 5 --aim -25");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto a = engine::ImageFile::Load(aiming), w = engine::ImageFile::Load(waiting);
+    ASSERT_TRUE(a && w);
+    ASSERT_EQ(a->width(), 720);
+    ASSERT_EQ(a->height(), 1280);
+    // Not blank: the field, its blocks and the screen are there in both.
+    EXPECT_GT(whitePixels(*w, 0, 0, 720, 1280), 1000);
+    // Holding the aim adds the dotted path (and its markers) and nothing else changes much.
+    int changed = differingPixels(*a, *w);
+    EXPECT_GT(changed, 300);
+    EXPECT_LT(changed, 20000);
+    // The dots run up and to the left of the launch point (at the bottom centre of the field),
+    // over the empty lower field.
+    EXPECT_GT(whitePixels(*a, 200, 650, 360, 950), whitePixels(*w, 200, 650, 360, 950) + 100);
+}

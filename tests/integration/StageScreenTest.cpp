@@ -1,0 +1,192 @@
+// The stage screen of the play scene and the stage flow of the first playable build, headless:
+// what the screen shows, the back key and the pause overlay, and what follows a clear or a
+// failure.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "profile/UserManager.h"
+#include "stage/AutoPlayer.h"
+#include "stage/InGameSceneView.h"
+#include "stage/StageAdvance.h"
+#include "support/StageFixture.h"
+#include "ui/UIBlind.h"
+
+namespace {
+/// Eleven rows (top first) of nine cells; `filled` rows (counted from the bottom) hold blocks.
+std::string rowsMap(int balls, int hp, int lines, std::initializer_list<int> filled) {
+    std::string ids, hps;
+    for (int r = lines - 1; r >= 0; --r) {
+        bool on = std::find(filled.begin(), filled.end(), r) != filled.end();
+        for (int c = 0; c < 9; ++c) {
+            ids += std::string(c ? "," : "") + (on && c % 2 == 0 ? "1100" : "0");
+            hps += std::string(c ? "," : "") + "0";
+        }
+        ids += r ? "\n" : ".\n";
+        hps += r ? "\n" : ".\n";
+    }
+    return "0," + std::to_string(lines) + "," + std::to_string(balls) + "," + std::to_string(hp) +
+           ",0,1.0,0,0.\n" + ids + hps;
+}
+
+class StageScreenTest : public StageTest {
+  protected:
+    InGameSceneView* view() { return engine::FindObjectOfType<InGameSceneView>(); }
+    engine::GameObject* pausePanel() {
+        GameScene* g = GameScene::Instance();
+        return g ? g->m_pausePanel.get() : nullptr;
+    }
+    /// Fires one volley at `degrees` through the bot and runs until it flies.
+    void FireOnce(float degrees) {
+        AutoPlayer::Settings s;
+        s.fixedAim = degrees;
+        s.maxVolleys = 1;
+        AutoPlayer::Install(s);
+        ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
+    }
+    /// A tap at the screen position of a UI object's centre.
+    void Tap(engine::GameObject* go) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(go->transform());
+        ASSERT_NE(rt, nullptr);
+        engine::Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        engine::Vector2 at =
+            go->GetComponentInParent<engine::Canvas>()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+        app->InjectTouch(0, engine::TouchPhase::Began, at);
+        app->InjectTouch(0, engine::TouchPhase::Ended, at);
+        app->RunFrames(3);
+    }
+};
+}  // namespace
+
+TEST_F(StageScreenTest, ShowsTheStageAndFollowsTheVolley) {
+    AddMap(3, rowsMap(24, 1, 11, {6, 7}));
+    GameScene* scene = Open(3);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    app->RunFrames(2);
+    InGameSceneView* v = view();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->stageLabel(), "STAGE 3");
+    EXPECT_EQ(v->scoreLabel(), "0");
+    EXPECT_EQ(v->ballsLabel(), "x 24");
+    EXPECT_EQ(v->linesLabel(), "0 LINES LEFT");
+    EXPECT_EQ(v->litStars(), 1);  // any clear earns the first
+    EXPECT_FALSE(v->downButtonInteractable());
+
+    FireOnce(0.f);
+    app->RunFrames(2);
+    EXPECT_TRUE(v->downButtonInteractable());
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 30.f) || scene->status() == GameStatus::RESULT);
+    app->RunFrames(2);
+    EXPECT_FALSE(v->downButtonInteractable());
+    EXPECT_GT(scene->m_score, 0);
+    EXPECT_EQ(v->scoreLabel(), std::to_string(scene->m_score));
+    EXPECT_EQ(v->litStars(), scene->getStar());
+}
+
+TEST_F(StageScreenTest, TheBackKeyPausesAVolleyAndAKeyOrATapResumesIt) {
+    struct Case {
+        const char* name;
+        bool byTap;
+    };
+    for (const Case& c : {Case{"second key", false}, Case{"tap on the overlay", true}}) {
+        SCOPED_TRACE(c.name);
+        if (AutoPlayer* bot = AutoPlayer::Existing()) bot->settings.maxVolleys = 0;
+        AddMap(1, rowsMap(60, 500, 11, {8, 9}));
+        GameScene* scene = Open(1);
+        ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+        // Waiting for the player there is nothing to pause.
+        app->InjectKeyPress(engine::KeyCode::Escape);
+        app->RunFrames(3);
+        EXPECT_FALSE(scene->m_isPause);
+
+        FireOnce(5.f);
+        app->InjectKeyPress(engine::KeyCode::Escape);
+        app->RunFrames(3);
+        ASSERT_TRUE(scene->m_isPause);
+        EXPECT_EQ(engine::Time::timeScale(), 0.f);
+        ASSERT_NE(pausePanel(), nullptr);
+        EXPECT_TRUE(pausePanel()->activeInHierarchy());
+        float frozen = engine::Time::time();
+        app->RunFrames(30);
+        EXPECT_EQ(engine::Time::time(), frozen);
+
+        if (c.byTap) {
+            Tap(pausePanel());
+        } else {
+            app->InjectKeyPress(engine::KeyCode::Escape);
+            app->RunFrames(3);
+        }
+        EXPECT_FALSE(scene->m_isPause);
+        EXPECT_FALSE(pausePanel()->activeInHierarchy());
+        EXPECT_EQ(engine::Time::timeScale(), scene->timeScale());
+        EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
+    }
+}
+
+TEST_F(StageScreenTest, SpaceRecallsTheVolleyLikeTheDownButton) {
+    AddMap(1, rowsMap(100, 500, 11, {9}));
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    FireOnce(0.f);
+    app->RunFrames(5);
+    app->InjectKeyPress(engine::KeyCode::Space);
+    app->RunFrames(3);
+    EXPECT_EQ(scene->status(), GameStatus::CLEAN);
+}
+
+TEST_F(StageScreenTest, AClearOpensTheNextStageAndAFailureRetriesIt) {
+    struct Case {
+        const char* name;
+        std::string map;  // played as stage 1
+        bool clear;
+        int next;
+        int playerStage;
+        int stars;  // recorded for stage 1; -1: left as it was
+    };
+    const Case cases[] = {
+        // An empty field is cleared at once, with no score: one star.
+        {"clear", rowsMap(10, 1, 12, {}), true, 2, 2, 1},
+        // A block on the bottom row crosses it at the end of the first volley's turn.
+        {"failure", rowsMap(10, 5000, 11, {0}), false, 1, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserManager* user = UserManager::Instance();
+        user->SetStage(1);
+        const int starsBefore = user->GetStar(1);
+        AddMap(1, c.map);
+        AddMap(2, rowsMap(10, 1, 11, {9}));
+        StageAdvance* flow = StageAdvance::Install();
+        flow->delaySeconds = 0.5f;
+        const int finished = flow->finishedCount();
+        std::optional<StageRun> ended;
+        flow->OnStageEnd.Add([&ended](const StageRun& run) { ended = run; }, this);
+        AutoPlayer::Install({});  // a failure needs a volley
+        Open(1);
+        ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT, 60.f));
+        app->RunFrames(2);
+        ASSERT_TRUE(ended.has_value());
+        EXPECT_EQ(ended->clear, c.clear);
+        EXPECT_EQ(user->Stage(), c.playerStage);
+        EXPECT_EQ(user->GetStar(1), c.stars < 0 ? starsBefore : c.stars);
+        // The next stage opens after the pause, by itself.
+        EXPECT_TRUE(app->RunUntil(
+            [&] {
+                GameScene* g = GameScene::Instance();
+                return g && g->status() == GameStatus::IDLE && g->m_stageNumber == c.next;
+            },
+            5.f));
+        EXPECT_EQ(flow->finishedCount(), finished + 1);
+        flow->OnStageEnd.RemoveAll(this);
+    }
+}
