@@ -23,11 +23,22 @@ def design(n):
     """Curve of stage n: rows of blocks, balls, base hit points, fill density."""
     rows = 5 + min(4 + n // 2, 26)  # block rows above the empty bottom
     balls = 12 + n + n // 4
-    base = 4 + int(n * 2.2)
-    density = min(0.30 + n * 0.012, 0.72)
-    line_hp = 1 if n >= 11 else 0
+    # Hit points grow with the stage; the ball count grows too but no pick-ups exist yet, so the
+    # curve stays gentle (measured with the autoplay bot: most stages clear, later ones less often).
+    base = 3 + n
+    density = min(0.30 + n * 0.008, 0.58)
+    line_hp = 2 if n >= 31 else 0
     id_hp = 1 if n >= 21 else 0
     return rows, balls, base, density, line_hp, id_hp
+
+
+def target_lines(n, cells):
+    """The header's `line`: chosen so the target score (d x (d + 1) x 5 per d blocks) asks early
+    for compliments on top of every block (d = 2), and for more later (d = 3)."""
+    weight = {0: 0, 1800: 4}
+    count = sum(weight.get(v if v <= 2000 else v - 1000, 1) for row in cells for v in row)
+    d = 2 if n <= 15 else 3
+    return max(1, int(count * 1.5 / d))
 
 
 def build(n):
@@ -84,7 +95,7 @@ def main():
     had = []
     for n in range(1, 41):
         total, balls, base, line_hp, id_hp, ids, hps = build(n)
-        header = f"{n},{total},{balls},{base},0,1.0,{line_hp},{id_hp}."
+        header = f"{n},{target_lines(n, ids)},{balls},{base},0,1.0,{line_hp},{id_hp}."
         text = "\n".join([header] + section(ids) + section(hps)) + "\n"
         with open(os.path.join(ROOT, "maps", f"{n}_N.txt"), "w", newline="\n") as f:
             f.write(text)
