@@ -211,7 +211,9 @@ int describeStage(engine::Application& app, const Options& opt) {
                            g ? static_cast<int>(g->status()) : -1);
         return 1;
     }
-    engine::Log::Info("{0}", StageRun::Of(*GameScene::Instance()).DescribeOpening());
+    // On stdout, so the answer survives a muted log.
+    std::printf("%s\n", StageRun::Of(*GameScene::Instance()).DescribeOpening().c_str());
+    std::fflush(stdout);
     if (opt.frames > 0) app.RunFrames(opt.frames);
     return 0;
 }
