@@ -237,36 +237,34 @@ engine::Routine BallData::usingRoutine(Vector2 pos) {
         co_await engine::NextFrame{};
         co_return;
     }
-    InGameScene* ui = screen();
+    auto off = [this](int index) {
+        if (InGameScene* ui = screen()) ui->ActiveBonusUI(index, false);
+    };
     if (stackValue > 1.f && isOpeningEvent) {
-        if (ui) ui->ActiveBonusUI(0, true);
-        use(pos, 1, stackValue);
-        co_await engine::WaitForSeconds(0.5f);
-        co_await engine::WaitForSeconds(0.5f);
-        if ((ui = screen())) ui->ActiveBonusUI(0, false);
-        if (multipCount > 1) {
-            if ((ui = screen())) ui->ActiveBonusUI(1, true);
-            use(pos, multipCount, stackValue);
-            co_await engine::WaitForSeconds(0.5f);
-            co_await engine::WaitForSeconds(0.5f);
-        }
-        if ((ui = screen())) ui->ActiveBonusUI(1, false);
+        co_await bonusStep(0, pos, 1, stackValue);
+        off(0);
+        if (multipCount > 1) co_await bonusStep(1, pos, multipCount, stackValue);
+        off(1);
         isOpeningEvent = false;
         co_await engine::NextFrame{};
         co_return;
     }
     if (multipCount > 1 && isOpeningEvent) {
-        if (ui) ui->ActiveBonusUI(1, true);
-        use(pos, multipCount, stackValue);
-        co_await engine::WaitForSeconds(0.5f);
-        co_await engine::WaitForSeconds(0.5f);
-        if ((ui = screen())) ui->ActiveBonusUI(1, false);
+        co_await bonusStep(1, pos, multipCount, stackValue);
+        off(1);
         isOpeningEvent = false;
         co_await engine::NextFrame{};
         co_return;
     }
     use(pos, multipCount, stackValue);
     co_await engine::NextFrame{};
+}
+
+engine::Routine BallData::bonusStep(int index, Vector2 pos, int t_multipCount, float m_stackValue) {
+    if (InGameScene* ui = screen()) ui->ActiveBonusUI(index, true);
+    use(pos, t_multipCount, m_stackValue);
+    co_await engine::WaitForSeconds(0.5f);
+    co_await engine::WaitForSeconds(0.5f);
 }
 
 void BallData::use(Vector2 pos, int t_multipCount, float m_stackValue) {

@@ -108,6 +108,8 @@ class BallData : public engine::Behaviour {
     engine::Routine launch(engine::Vector3 direction);
     engine::Routine checkStatus();
     engine::Routine usingRoutine(engine::Vector2 pos);
+    /// One first-turn bonus display: banner `index` on, the recount, one second.
+    engine::Routine bonusStep(int index, engine::Vector2 pos, int t_multipCount, float m_stackValue);
     engine::Transform* container();
     std::shared_ptr<engine::Sprite> currentSprite();
     InGameScene* screen();

@@ -226,10 +226,10 @@ engine::Routine BlockController::changePosition(int turn, bool isUndo, int dValu
         co_return;
     }
     for (int line = 0; line < dValue; ++line) {
-        if (size >= position().y && isBlock)
+        if (failsMovingDown() && isBlock)
             if (GameScene* scene = GameScene::Instance()) scene->isFail = true;
         Point target{position().x, position().y - 1};
-        co_await moveOneLine(target, BlockData::GetPosition(target, size));
+        co_await moveOneLine(target, lineEndPoint(target));
         co_await engine::WaitForSeconds(c10Time);
         OnTurnChanged(turn, false, 1);
     }
@@ -237,6 +237,8 @@ engine::Routine BlockController::changePosition(int turn, bool isUndo, int dValu
     setStatus(BlockStatus::END);
     OnFinishedTurn(false);
 }
+
+engine::Vector2 BlockController::lineEndPoint(Point target) const { return BlockData::GetPosition(target, size); }
 
 void BlockController::OnTurnChanged(int /*turn*/, bool isUndo, int /*downLine*/) {
     if (!isUndo) updateBuff();

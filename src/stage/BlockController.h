@@ -107,6 +107,10 @@ protected:
     /// Shared by the base move routine and the kinds that vary it: moves one line down over
     /// kMoveSteps physics steps to the world point `end`, then stores `target`.
     engine::Routine moveOneLine(Point target, engine::Vector2 end);
+    /// Whether moving down one more line from here loses the stage (base: size >= row).
+    virtual bool failsMovingDown() const { return size >= position().y; }
+    /// Where the object stands once it has moved down to `target`.
+    virtual engine::Vector2 lineEndPoint(Point target) const;
     /// Re-centres `rect` on the object's world position.
     void recentreRect();
     void setLayer(const char* name);

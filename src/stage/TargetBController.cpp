@@ -27,31 +27,18 @@ void TargetBController::setup() {
     BlockController::setup();
 }
 
-engine::Routine TargetBController::changePosition(int turn, bool isUndo, int dValue) {
-    setStatus(BlockStatus::CLEAN);
-    if (isUndo) {
-        OnTurnChanged(turn, true, 1);
-        changeSprite();
-        setStatus(BlockStatus::IDLE);
-        OnFinishedTurn(true);
-        co_return;
+bool TargetBController::failsMovingDown() const {
+    switch (contentsType) {
+        case ContentsType::Normal: return size >= position().y;
+        case ContentsType::Bonus: return position().y < size;
+        default: return false;
     }
-    for (int line = 0; line < dValue; ++line) {
-        bool fails = contentsType == ContentsType::Normal   ? size >= position().y
-                     : contentsType == ContentsType::Bonus ? position().y < size
-                                                            : false;
-        if (fails && isBlock)
-            if (GameScene* scene = GameScene::Instance()) scene->isFail = true;
-        Point target{position().x, position().y - 1};
-        engine::Vector2 end = BlockData::GetPosition(target, contentsType == ContentsType::Bonus ? size * 2 : 1);
-        end.x = transform()->position().x;  // the column stays where it is
-        co_await moveOneLine(target, end);
-        co_await engine::WaitForSeconds(c10Time);
-        OnTurnChanged(turn, false, 1);
-    }
-    if (dValue == 0) OnTurnChanged(turn, false, 0);
-    setStatus(BlockStatus::END);
-    OnFinishedTurn(false);
+}
+
+engine::Vector2 TargetBController::lineEndPoint(Point target) const {
+    engine::Vector2 end = BlockData::GetPosition(target, contentsType == ContentsType::Bonus ? size * 2 : 1);
+    end.x = transform()->position().x;  // the column stays where it is
+    return end;
 }
 
 void TargetBController::OnDead(bool useEffect) {

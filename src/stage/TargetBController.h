@@ -11,8 +11,13 @@ public:
 
     void setPosition(Point p) override;
     void setup() override;
-    engine::Routine changePosition(int turn, bool isUndo, int dValue) override;
     void OnDead(bool useEffect) override;
+
+protected:
+    /// Normal stages fail as the base; Bonus stages when the row is below the size; others never.
+    bool failsMovingDown() const override;
+    /// Keeps the column; the row's point is computed for twice the size in Bonus stages.
+    engine::Vector2 lineEndPoint(Point target) const override;
 
 private:
     int worldSize() const;

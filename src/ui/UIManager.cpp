@@ -68,16 +68,19 @@ UIScreen* UIManager::LoadFromResources(const std::string& name, int extraValue, 
     return screen;
 }
 
-engine::GameObject* UIManager::ShowScreen(const std::string& name, int extraValue) {
-    if (UIScreen* top = topScreen()) top->gameObject()->SetActive(false);
-    UIScreen* s = nullptr;
+UIScreen* UIManager::activateScreen(const std::string& name, int extraValue) {
     if (auto it = _screenList.find(name); it != _screenList.end() && it->second) {
-        s = it->second.get();
+        UIScreen* s = it->second.get();
         s->gameObject()->SetActive(true);
         _screenStack.emplace_back(s);
-    } else {
-        s = LoadFromResources(name, extraValue, false, false);
+        return s;
     }
+    return LoadFromResources(name, extraValue, false, false);
+}
+
+engine::GameObject* UIManager::ShowScreen(const std::string& name, int extraValue) {
+    if (UIScreen* top = topScreen()) top->gameObject()->SetActive(false);
+    UIScreen* s = activateScreen(name, extraValue);
     if (!s) return nullptr;
     if (auto* rt = dynamic_cast<engine::RectTransform*>(s->transform())) rt->SetAnchoredPosition({0, 0});
     return s->gameObject();
@@ -88,14 +91,7 @@ engine::GameObject* UIManager::SwitchScreen(const std::string& name, int extraVa
         top->gameObject()->SetActive(false);
         _screenStack.pop_back();
     }
-    UIScreen* s = nullptr;
-    if (auto it = _screenList.find(name); it != _screenList.end() && it->second) {
-        s = it->second.get();
-        s->gameObject()->SetActive(true);
-        _screenStack.emplace_back(s);
-    } else {
-        s = LoadFromResources(name, extraValue, false, false);
-    }
+    UIScreen* s = activateScreen(name, extraValue);
     return s ? s->gameObject() : nullptr;
 }
 

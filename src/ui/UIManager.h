@@ -72,6 +72,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Shows a loaded screen again and pushes it, or loads it.
+    UIScreen* activateScreen(const std::string& name, int extraValue);
     UIScreen* LoadFromResources(const std::string& name, int extraValue, bool isPopup, bool isImplicit);
     UIScreen* noticePopup() const;
     void removeFromPopups(UIScreen* s);
