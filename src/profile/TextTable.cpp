@@ -9,7 +9,8 @@ std::vector<std::string_view> TextTable::Split(std::string_view text, std::strin
     size_t start = 0;
     while (true) {
         size_t at = text.find(sep, start);
-        std::string_view piece = text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        std::string_view piece =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (!piece.empty() || !dropEmpty) out.push_back(piece);
         if (at == std::string_view::npos) break;
         start = at + sep.size();

@@ -22,7 +22,8 @@ void AddText::SetText(int value) {
         int glyph = i == 0 ? 10 : digits[static_cast<size_t>(i - 1)] - '0';
         r->sprite = SpriteTextData::GetSprite(glyph, SpriteTextData::Type::GAME);
         r->SetSortingOrder(5);
-        float x = (n % 2 == 1) ? (x0 + 14.f * static_cast<float>(i)) : (x0 + 7.f + 14.f * static_cast<float>(i));
+        float x =
+            (n % 2 == 1) ? (x0 + 14.f * static_cast<float>(i)) : (x0 + 7.f + 14.f * static_cast<float>(i));
         r->transform()->SetLocalPosition({x * 0.01f, 0.f, 0.f});
     }
     hideFrom(static_cast<size_t>(n));

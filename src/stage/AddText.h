@@ -5,13 +5,13 @@
 #include "stage/SpriteText.h"
 
 class AddText : public SpriteText {
-public:
+  public:
     /// Shows "+value" (nothing for a negative value) and starts the rise.
     void SetText(int value);
 
-protected:
+  protected:
     void OnEnable() override;
 
-private:
+  private:
     engine::Routine rise();
 };

@@ -13,7 +13,7 @@ class ParticleSystem;
 }
 
 class BaseParticle : public engine::Behaviour {
-public:
+  public:
     bool isPlayOnAwake = true;
     bool isLooping = false;
     std::vector<engine::Weak<engine::ParticleSystem>> particleArray;
@@ -26,11 +26,11 @@ public:
     bool isPlaying() const;
     void stop();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
 
-private:
+  private:
     void play();
     engine::Routine watch();
 };

@@ -26,12 +26,20 @@ using engine::Vector2;
 
 // ---- life ---------------------------------------------------------------------------------------
 
-void BlockController::Awake() { init(); }
+void BlockController::Awake() {
+    init();
+}
 
-void BlockController::OnEnable() { onEnabled(); }
-void BlockController::OnDisable() { onDisabled(); }
+void BlockController::OnEnable() {
+    onEnabled();
+}
+void BlockController::OnDisable() {
+    onDisabled();
+}
 
-void BlockController::onEnabled() { BlockData::SetActiveReport(this, true); }
+void BlockController::onEnabled() {
+    BlockData::SetActiveReport(this, true);
+}
 
 void BlockController::onDisabled() {
     GameScene* scene = GameScene::Instance();
@@ -47,7 +55,8 @@ void BlockController::init() {
     collider = GetComponent<engine::Collider2D>();
     spriteText = GetComponentInChildren<SpriteText>(true);
     if (hitParticles.empty())
-        for (HitEffect* h : gameObject()->GetComponentsInChildren<HitEffect>(true)) hitParticles.emplace_back(h);
+        for (HitEffect* h : gameObject()->GetComponentsInChildren<HitEffect>(true))
+            hitParticles.emplace_back(h);
     if (GameScene* scene = GameScene::Instance()) ballData = scene->ballData.get();
 }
 
@@ -76,8 +85,10 @@ void BlockController::changeStatus() {
 
 void BlockController::setPosition(Point p) {
     m_position = p;
-    if (p.y < StageData::MinHeight() - 1) onBlock();
-    else offBlock(false);
+    if (p.y < StageData::MinHeight() - 1)
+        onBlock();
+    else
+        offBlock(false);
     Vector2 w = BlockData::GetPosition(p.x, p.y, size);
     transform()->SetPosition({w.x, w.y, 0.f});
     recentreRect();
@@ -92,8 +103,10 @@ void BlockController::recentreRect() {
 // ---- showing ------------------------------------------------------------------------------------
 
 void BlockController::offBlock(bool renderOn) {
-    if (renderOn) onRenderer();
-    else offRenderer();
+    if (renderOn)
+        onRenderer();
+    else
+        offRenderer();
     if (auto* c = collider.get()) c->SetIsTrigger(true);
     isActive = false;
     setLayer("Default");
@@ -141,7 +154,8 @@ void BlockController::setup() {
     initializationHp = hp();
     setStatus(BlockStatus::IDLE);
     float side = 0.f;
-    if (GetComponent<engine::BoxCollider2D>()) side = static_cast<float>(BlockData::GetSize(id)) * BlockData::DefultSize();
+    if (GetComponent<engine::BoxCollider2D>())
+        side = static_cast<float>(BlockData::GetSize(id)) * BlockData::DefultSize();
     rect.width = side;
     rect.height = side;
     recentreRect();
@@ -157,8 +171,10 @@ void BlockController::OnCollisionEnter2D(engine::Collision2D& collision) {
     BallController* ball = balls->Find(collision.gameObject->GetInstanceID());
     if (!ball) return;  // only the launcher's balls do damage
     if (id != ART)
-        if (AudioManager* audio = AudioManager::Instance()) audio->Play("Block_Crash_N", true, 0.8f, false, 1.f, false);
-    Vector2 point = collision.contactCount > 0 ? collision.GetContact(0).point : Vector2(transform()->position());
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Play("Block_Crash_N", true, 0.8f, false, 1.f, false);
+    Vector2 point =
+        collision.contactCount > 0 ? collision.GetContact(0).point : Vector2(transform()->position());
     OnAttackedBall(point, ball->power());
 }
 
@@ -238,7 +254,9 @@ engine::Routine BlockController::changePosition(int turn, bool isUndo, int dValu
     OnFinishedTurn(false);
 }
 
-engine::Vector2 BlockController::lineEndPoint(Point target) const { return BlockData::GetPosition(target, size); }
+engine::Vector2 BlockController::lineEndPoint(Point target) const {
+    return BlockData::GetPosition(target, size);
+}
 
 void BlockController::OnTurnChanged(int /*turn*/, bool isUndo, int /*downLine*/) {
     if (!isUndo) updateBuff();
@@ -249,7 +267,8 @@ void BlockController::settingDownValue(int max) {
     const float cell = BlockData::DefultSize();
     const Point me = position();
     Vector2 origin = BlockData::GetPosition(me.x, 0, 1);
-    auto hits = engine::Physics2D::RaycastAll(origin, {0.f, 1.f}, cell * static_cast<float>(me.y), BlockData::layerMast());
+    auto hits = engine::Physics2D::RaycastAll(origin, {0.f, 1.f}, cell * static_cast<float>(me.y),
+                                              BlockData::layerMast());
 
     int stopRow = 0, stopDown = kNone;
     bool found = false;
@@ -321,12 +340,16 @@ bool BlockController::addBuff(BuffType type, int time) {
 void BlockController::updateBuff() {
     for (auto it = buffs.begin(); it != buffs.end();) {
         if (it->type == BuffType::POISON) setHp(GameMath::RoundHalfUp(static_cast<float>(hp()) * 0.67f));
-        if (--it->time <= 0) it = buffs.erase(it);
-        else ++it;
+        if (--it->time <= 0)
+            it = buffs.erase(it);
+        else
+            ++it;
     }
 }
 
-void BlockController::setBuffs(const std::vector<Buff>* list) { buffs = list ? *list : std::vector<Buff>{}; }
+void BlockController::setBuffs(const std::vector<Buff>* list) {
+    buffs = list ? *list : std::vector<Buff>{};
+}
 
 void BlockController::heal() {
     if (isBlock && isActive) m_isHealed = true;

@@ -25,7 +25,7 @@ class SpriteRenderer;
 }  // namespace engine
 
 class BlockController : public engine::Behaviour {
-public:
+  public:
     // ---- fields, as the templates and the field set them ---------------------------------
     bool isBlock = true;
     BlockKind id = DEFULT;
@@ -98,7 +98,7 @@ public:
     /// Sets the hit points without the change hook (map building).
     void initHp(int value) { m_hp = value; }
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

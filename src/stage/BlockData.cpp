@@ -45,13 +45,23 @@ void forEachBlock(F&& f) {
     for (auto& w : pool)
         if (BlockController* b = w.get()) f(b);
 }
-bool enabledBlock(BlockController* b) { return b->enabled() && b->gameObject()->activeInHierarchy(); }
+bool enabledBlock(BlockController* b) {
+    return b->enabled() && b->gameObject()->activeInHierarchy();
+}
 }  // namespace
 
-std::vector<Weak<BlockController>>& BlockData::Pool() { return field().pool; }
-StateMachine<BlockStatus>& BlockData::GetStateMachine() { return field().machine; }
-std::map<int, std::vector<Weak<BlockController>>>& BlockData::enablePool() { return field().enabled; }
-std::map<int, std::vector<Weak<BlockController>>>& BlockData::disablePool() { return field().disabled; }
+std::vector<Weak<BlockController>>& BlockData::Pool() {
+    return field().pool;
+}
+StateMachine<BlockStatus>& BlockData::GetStateMachine() {
+    return field().machine;
+}
+std::map<int, std::vector<Weak<BlockController>>>& BlockData::enablePool() {
+    return field().enabled;
+}
+std::map<int, std::vector<Weak<BlockController>>>& BlockData::disablePool() {
+    return field().disabled;
+}
 
 BlockData* BlockData::instance() {
     if (BlockData* b = field().instance.get()) return b;
@@ -156,7 +166,8 @@ engine::GameObject* BlockData::Create(int x, int y, int id) {
 void BlockData::Restore(bool /*isCorrection*/) {
     auto& pool = field().pool;
     for (BlockController* b : engine::FindObjectsOfType<BlockController>(true)) {
-        bool known = std::any_of(pool.begin(), pool.end(), [b](const Weak<BlockController>& w) { return w.get() == b; });
+        bool known = std::any_of(pool.begin(), pool.end(),
+                                 [b](const Weak<BlockController>& w) { return w.get() == b; });
         if (!known) pool.emplace_back(b);
     }
     TotalCount = 0;
@@ -300,12 +311,15 @@ void BlockData::changeTurnEvent(int turn, bool isUndo) {
     GameScene* scene = GameScene::Instance();
     int max = scene ? scene->m_downLineStep : 1;
     if (max > 1)
-        if (AudioManager* audio = AudioManager::Instance()) audio->Play("Stage_DownLine", true, 0.1f, false, 0.5f, false);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Play("Stage_DownLine", true, 0.1f, false, 0.5f, false);
     bool bonus = scene && scene->m_type == ContentsType::Bonus;
     forEachBlock([&](BlockController* b) {
         if (!enabledBlock(b)) return;
-        if (!fix || bonus) b->downValue = max;
-        else b->settingDownValue(max);
+        if (!fix || bonus)
+            b->downValue = max;
+        else
+            b->settingDownValue(max);
     });
     forEachBlock([&](BlockController* b) {
         if (enabledBlock(b)) b->changeTurn(turn, isUndo);
@@ -337,11 +351,13 @@ std::shared_ptr<engine::Sprite> BlockData::GetSprite(int hp, int id) {
     BlockData* self = instance();
     if (!self) return nullptr;
     int package = 0;
-    if (id >= TRIANGLE_BOTTOM_LEFT && id <= CIRCLE) package = id;
-    else if (IsMiniKind(id) || id == DEFULT || IsLockKind(id) || (id >= OPEN_01 && id <= OPEN_09) || id == CHAIN ||
-             id == FIX)
+    if (id >= TRIANGLE_BOTTOM_LEFT && id <= CIRCLE)
+        package = id;
+    else if (IsMiniKind(id) || id == DEFULT || IsLockKind(id) || (id >= OPEN_01 && id <= OPEN_09) ||
+             id == CHAIN || id == FIX)
         package = DEFULT;
-    else return nullptr;  // the kind keeps its own picture
+    else
+        return nullptr;  // the kind keeps its own picture
     const SpritePackage* found = nullptr;
     for (const auto& p : self->spriteList)
         if (p.id == package) found = &p;  // the last package of the kind
@@ -376,7 +392,8 @@ const DefultColorTable* BlockData::GetParticleColorTable(int id, int index) {
     BlockData* self = instance();
     if (!self) return nullptr;
     if (!self->m_colorTablesLoaded) self->loadColorTables();
-    std::string key = engine::Format("{0}_ParticleColor_{1}", id, (index < 10 ? "0" : "") + std::to_string(index));
+    std::string key =
+        engine::Format("{0}_ParticleColor_{1}", id, (index < 10 ? "0" : "") + std::to_string(index));
     auto it = self->defultColorTables.find(key);
     return it == self->defultColorTables.end() ? nullptr : &it->second;
 }
@@ -384,9 +401,11 @@ const DefultColorTable* BlockData::GetParticleColorTable(int id, int index) {
 void BlockData::SetActiveReport(BlockController* block, bool active) {
     auto& to = (active ? field().enabled : field().disabled)[block->id];
     auto& from = (active ? field().disabled : field().enabled)[block->id];
-    from.erase(std::remove_if(from.begin(), from.end(), [block](const Weak<BlockController>& w) { return w.get() == block; }),
+    from.erase(std::remove_if(from.begin(), from.end(),
+                              [block](const Weak<BlockController>& w) { return w.get() == block; }),
                from.end());
-    if (std::none_of(to.begin(), to.end(), [block](const Weak<BlockController>& w) { return w.get() == block; }))
+    if (std::none_of(to.begin(), to.end(),
+                     [block](const Weak<BlockController>& w) { return w.get() == block; }))
         to.emplace_back(block);
 }
 
@@ -394,19 +413,22 @@ void BlockData::SetActiveReport(BlockController* block, bool active) {
 
 int BlockData::layerMast() {
     auto& f = field();
-    if (f.layerMast == 0) f.layerMast = engine::LayerMask::GetMask({"Block", "Defult", "Object", "Trigger_Block"});
+    if (f.layerMast == 0)
+        f.layerMast = engine::LayerMask::GetMask({"Block", "Defult", "Object", "Trigger_Block"});
     return f.layerMast;
 }
 
 float BlockData::DefultSize() {
     GameScene* scene = GameScene::Instance();
-    if (scene && (scene->m_type == ContentsType::Bonus || scene->m_type == ContentsType::Line)) return Map::Bigger::Size;
+    if (scene && (scene->m_type == ContentsType::Bonus || scene->m_type == ContentsType::Line))
+        return Map::Bigger::Size;
     return Map::Defult::Size;
 }
 
 Vector2 BlockData::GetPosition(int x, int y, int size) {
     float d = DefultSize();
-    Vector2 c{Map::MinPoint.x + d / 2.f + d * static_cast<float>(x), Map::MinPoint.y + d / 2.f + d * static_cast<float>(y)};
+    Vector2 c{Map::MinPoint.x + d / 2.f + d * static_cast<float>(x),
+              Map::MinPoint.y + d / 2.f + d * static_cast<float>(y)};
     if (size > 1) {
         c.x += d * static_cast<float>(size - 1) / 2.f;
         c.y -= d * static_cast<float>(size - 1) / 2.f;
@@ -414,8 +436,8 @@ Vector2 BlockData::GetPosition(int x, int y, int size) {
     return c;
 }
 
-std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, RangeType range, bool isIncludeLock,
-                                                      const std::vector<int>& exclude) {
+std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, RangeType range,
+                                                      bool isIncludeLock, const std::vector<int>& exclude) {
     std::map<int, BlockController*> out;
     if (!self) return out;
     auto excluded = [&](BlockController* b) {
@@ -435,8 +457,12 @@ std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, Ran
         }
     };
     switch (range) {
-        case RangeType::WIDTH: addRay({0.f, p.y}, {1.f, 0.f}, 20.f); break;
-        case RangeType::HEIGHT: addRay({p.x, 0.f}, {0.f, 1.f}, 30.f); break;
+        case RangeType::WIDTH:
+            addRay({0.f, p.y}, {1.f, 0.f}, 20.f);
+            break;
+        case RangeType::HEIGHT:
+            addRay({p.x, 0.f}, {0.f, 1.f}, 30.f);
+            break;
         case RangeType::CROSS:
             addRay({0.f, p.y}, {1.f, 0.f}, 20.f);
             addRay({p.x, 0.f}, {0.f, 1.f}, 30.f);
@@ -453,7 +479,8 @@ std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, Ran
         case RangeType::RANDOM_03: {
             std::vector<BlockController*> found;
             std::set<BlockController*> seen;
-            for (engine::Collider2D* c : engine::Physics2D::OverlapBoxAll({3.2f, 3.05f}, {7.2f, 7.6f}, 0.f, mask)) {
+            for (engine::Collider2D* c :
+                 engine::Physics2D::OverlapBoxAll({3.2f, 3.05f}, {7.2f, 7.6f}, 0.f, mask)) {
                 BlockController* b = blockOf(c);
                 if (!rayPass(b) || b->position().y > 9 || b->hp() < 1 || !b->isActive) continue;
                 if (seen.insert(b).second) found.push_back(b);
@@ -461,10 +488,12 @@ std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, Ran
             std::vector<int> pick = GetRandoms(0, static_cast<int>(found.size()) - 1, 3);
             for (int i : pick)
                 if (i >= 0 && i < static_cast<int>(found.size()))
-                    out.emplace(found[static_cast<size_t>(i)]->gameObject()->GetInstanceID(), found[static_cast<size_t>(i)]);
+                    out.emplace(found[static_cast<size_t>(i)]->gameObject()->GetInstanceID(),
+                                found[static_cast<size_t>(i)]);
             break;
         }
-        case RangeType::NONE: break;
+        case RangeType::NONE:
+            break;
     }
     return out;
 }
@@ -484,11 +513,15 @@ std::vector<int> BlockData::GetRandoms(int min, int max, int count) {
 }
 
 void BlockData::KeepEvent(int id) {
-    if ((id >= RAY_WIDTH && id <= RAY_CROSS) || id == CHANGE_DIRECTION || id == ADD_BALL_01 || id == ADD_BALL_02) return;
+    if ((id >= RAY_WIDTH && id <= RAY_CROSS) || id == CHANGE_DIRECTION || id == ADD_BALL_01 ||
+        id == ADD_BALL_02)
+        return;
     bool special = id == EVEN || id == ODD || id == ON_OFF || id == OFF_ON || id == FIX || id == TARGET ||
                    (id >= BREAK_WIDTH && id <= BREAK_AROUND) || id == ROCKET || id == RUBY || id == BIG;
-    if (special) ++SpecialBreakCount;
-    else ++NormalBreakCount;
+    if (special)
+        ++SpecialBreakCount;
+    else
+        ++NormalBreakCount;
 }
 
 // ---- kill wave -------------------------------------------------------------------------------------------
@@ -498,15 +531,18 @@ void BlockData::AllKill(int instanceId, Vector2 position) {
     if (!self) return;
     bool otherTarget = false;
     forEachBlock([&](BlockController* b) {
-        if (b->id == TARGET && b->isBlock && enabledBlock(b) && b->gameObject()->GetInstanceID() != instanceId)
+        if (b->id == TARGET && b->isBlock && enabledBlock(b) &&
+            b->gameObject()->GetInstanceID() != instanceId)
             otherTarget = true;
     });
     if (otherTarget) return;
     if (position == Vector2{0.f, 0.f}) {
         forEachBlock([](BlockController* b) {
             if (!b->isBlock || !enabledBlock(b)) return;
-            if (!b->isActive) b->gameObject()->SetActive(false);
-            else b->die(true);
+            if (!b->isActive)
+                b->gameObject()->SetActive(false);
+            else
+                b->die(true);
         });
         return;
     }
@@ -529,6 +565,7 @@ engine::Routine BlockData::killWave(int /*instanceId*/, Vector2 position) {
         co_await engine::WaitForSeconds(BonusTime);
     }
     co_await engine::WaitForSeconds(0.5f);
-    if (GameScene* scene = GameScene::Instance(); scene && scene->status() == GameStatus::IDLE) scene->changeStatus();
+    if (GameScene* scene = GameScene::Instance(); scene && scene->status() == GameStatus::IDLE)
+        scene->changeStatus();
     UIBlind::Hide();
 }

@@ -36,7 +36,7 @@ struct DefultColorTable {
 };
 
 class BlockData : public engine::Behaviour {
-public:
+  public:
     using ID = BlockKind;
 
     /// A kind's object template: the builder registered in the asset store under `address`.
@@ -85,7 +85,8 @@ public:
     static const DefultColorTable* GetParticleColorTable(int id, int index);
     static void SetActiveReport(BlockController* block, bool active);
     /// Blocks in `range` around `block`, keyed by object instance id.
-    static std::map<int, BlockController*> GetTargets(BlockController* block, RangeType range, bool isIncludeLock,
+    static std::map<int, BlockController*> GetTargets(BlockController* block, RangeType range,
+                                                      bool isIncludeLock,
                                                       const std::vector<int>& exclude = {});
     static void KeepEvent(int id);
     static std::vector<int> GetRandoms(int min, int max, int count);
@@ -111,13 +112,13 @@ public:
 
     engine::Transform* parent();
 
-protected:
+  protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void changeTurnEvent(int turn, bool isUndo);
     void changeStatusEvent(GameStatus status);
     engine::Routine cleanRoutine();

@@ -97,6 +97,12 @@ constexpr int BlockKindTargetWeight(int id) {
     return 1;
 }
 
-constexpr bool IsKeyKind(int id) { return id >= SET_KEY_01 && id <= SET_KEY_05 && (id % 2) == 1; }
-constexpr bool IsLockKind(int id) { return id >= SET_LOCK_01 && id <= SET_LOCK_05 && (id % 2) == 0; }
-constexpr bool IsMiniKind(int id) { return id >= MINI_FULL && id <= MINI_TL; }
+constexpr bool IsKeyKind(int id) {
+    return id >= SET_KEY_01 && id <= SET_KEY_05 && (id % 2) == 1;
+}
+constexpr bool IsLockKind(int id) {
+    return id >= SET_LOCK_01 && id <= SET_LOCK_05 && (id % 2) == 0;
+}
+constexpr bool IsMiniKind(int id) {
+    return id >= MINI_FULL && id <= MINI_TL;
+}

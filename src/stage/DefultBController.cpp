@@ -38,7 +38,8 @@ void DefultBController::changeSprite() {
     if (auto* r = renderer.get()) r->sprite = sprite;
     // The picture's name is "{kind}_{colour index}".
     size_t underscore = sprite->name.rfind('_');
-    auto index = underscore == std::string::npos ? std::nullopt : Parse::TryInt(sprite->name.substr(underscore + 1));
+    auto index =
+        underscore == std::string::npos ? std::nullopt : Parse::TryInt(sprite->name.substr(underscore + 1));
     if (index && *index != pIndex) applyColours(*index);
 }
 

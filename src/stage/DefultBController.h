@@ -10,7 +10,7 @@ class ParticleSystem;
 }
 
 class DefultBController : public BlockController {
-public:
+  public:
     /// The kind whose particle colours and death particle this block uses.
     int referenceID = DEFULT;
     engine::Weak<engine::ParticleSystem> lineParticle;
@@ -24,7 +24,7 @@ public:
     void changeSprite() override;
     void OnDead(bool useEffect) override;
 
-protected:
+  protected:
     /// Applies the colour table of picture `index` to the particles (when it changed).
     void applyColours(int index);
     void setLineParticle(bool on);

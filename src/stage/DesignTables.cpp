@@ -42,8 +42,8 @@ DesignBalanceTable DesignBalanceTable::FromJson(const json& j) {
     read(j, "RepeatMaxValue", t.RepeatMaxValue);
     if (auto it = j.find("RewardSteps"); it != j.end() && it->is_array()) {
         for (const auto& row : *it) {
-            if (row.is_array() && row.size() == 3 && row[0].is_number_integer() && row[1].is_number_integer() &&
-                row[2].is_number_integer()) {
+            if (row.is_array() && row.size() == 3 && row[0].is_number_integer() &&
+                row[1].is_number_integer() && row[2].is_number_integer()) {
                 t.RewardSteps.push_back({row[0].get<int>(), row[1].get<int>(), row[2].get<int>()});
             } else {
                 engine::Log::Error("DesignTables - a RewardSteps row is malformed and was skipped");

@@ -6,13 +6,16 @@
 #include "stage/GameParticleManager.h"
 
 void FixBController::settingDownValue(int maxValue) {
-    if (id == FIX) downValue = 0;
-    else BlockController::settingDownValue(maxValue);
+    if (id == FIX)
+        downValue = 0;
+    else
+        BlockController::settingDownValue(maxValue);
 }
 
 void FixBController::OnDead(bool useEffect) {
     BlockData::KeepEvent(id);
     if (!useEffect) return;
     engine::Vector2 p = transform()->position();
-    GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK, p.x, p.y, std::to_string(static_cast<int>(id)), 2);
+    GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK, p.x, p.y,
+                                      std::to_string(static_cast<int>(id)), 2);
 }

@@ -4,7 +4,7 @@
 #include "stage/BlockController.h"
 
 class FixBController : public BlockController {
-public:
+  public:
     void settingDownValue(int maxValue) override;
     void OnDead(bool useEffect) override;
 };

@@ -20,7 +20,8 @@ std::string nameOf(const std::string& address) {
 
 void GameParticleManager::Awake() {
     // Effect objects belong to the scene they were shown in.
-    m_sceneListener = engine::SceneManager::sceneLoaded().Add([this](const std::string&) { pool.clear(); }, this);
+    m_sceneListener =
+        engine::SceneManager::sceneLoaded().Add([this](const std::string&) { pool.clear(); }, this);
 }
 
 void GameParticleManager::OnDestroy() {
@@ -55,8 +56,9 @@ size_t GameParticleManager::pooledCount(const std::string& effectKey) const {
     return it == pool.end() ? 0 : it->second.size();
 }
 
-engine::GameObject* GameParticleManager::ShowParticle(Type type, float x, float y, const std::string& key, int index,
-                                                      engine::Transform* parent, bool usingObjPool) {
+engine::GameObject* GameParticleManager::ShowParticle(Type type, float x, float y, const std::string& key,
+                                                      int index, engine::Transform* parent,
+                                                      bool usingObjPool) {
     GameParticleManager* self = Instance();
     if (!self) return nullptr;
     return self->show(type, x, y, key, index, parent, usingObjPool);
@@ -68,9 +70,18 @@ engine::GameObject* GameParticleManager::show(Type type, float x, float y, const
     std::string effectKey;
     const std::vector<std::string>* list = nullptr;
     switch (type) {
-        case Type::BLOCK: effectKey = key + "_" + std::to_string(index); list = &bList; break;
-        case Type::ITEM: effectKey = key; list = &iList; break;
-        case Type::ECT: effectKey = key; list = &eList; break;
+        case Type::BLOCK:
+            effectKey = key + "_" + std::to_string(index);
+            list = &bList;
+            break;
+        case Type::ITEM:
+            effectKey = key;
+            list = &iList;
+            break;
+        case Type::ECT:
+            effectKey = key;
+            list = &eList;
+            break;
     }
     std::string templ;
     if (list && !effectKey.empty())
@@ -85,7 +96,8 @@ engine::GameObject* GameParticleManager::show(Type type, float x, float y, const
         AddressableManager* am = AddressableManager::Instance();
         if (usingObjPool) {
             auto& entries = pool[effectKey];
-            entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& w) { return !w; }), entries.end());
+            entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& w) { return !w; }),
+                          entries.end());
             for (auto& w : entries)
                 if (!w->activeSelf()) {
                     go = w.get();

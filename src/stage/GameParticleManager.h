@@ -16,7 +16,7 @@ class Transform;
 }  // namespace engine
 
 class GameParticleManager : public SceneService<GameParticleManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "GameParticleManager";
     enum class Type { BLOCK = 0, ITEM = 1, ECT = 2 };
 
@@ -31,13 +31,13 @@ public:
 
     size_t pooledCount(const std::string& effectKey) const;
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
-    engine::GameObject* show(Type type, float x, float y, const std::string& key, int index, engine::Transform* parent,
-                             bool usingObjPool);
+  private:
+    engine::GameObject* show(Type type, float x, float y, const std::string& key, int index,
+                             engine::Transform* parent, bool usingObjPool);
     engine::Transform* poolParent();
 
     std::map<std::string, std::vector<engine::Weak<engine::GameObject>>> pool;

@@ -72,7 +72,8 @@ StagePointerTable readPointerTable(const nlohmann::json& data, const std::string
 }  // namespace
 
 std::string GameScene::PATH_POINTER_TABLE() {
-    return (std::filesystem::path(DataFolder::Path()) / "Resources_moved" / "StagePointerTable").string() + "/";
+    return (std::filesystem::path(DataFolder::Path()) / "Resources_moved" / "StagePointerTable").string() +
+           "/";
 }
 
 GameScene* GameScene::Instance() {
@@ -84,23 +85,27 @@ GameScene* GameScene::Instance() {
 
 // ---- life ----------------------------------------------------------------------------------------
 
-void GameScene::Awake() { g_instance = this; }
+void GameScene::Awake() {
+    g_instance = this;
+}
 
 void GameScene::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();
 }
 
-void GameScene::Start() { openStage(); }
+void GameScene::Start() {
+    openStage();
+}
 
 void GameScene::OnEnable() {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayBGM();
     if (InputManager* input = InputManager::Instance()) {
-        input->OnInputProgress.Add([this](int phase, int id, float x, float y, float dx, float dy) {
-            OnInputEvent(phase, id, x, y, dx, dy);
-        }, this);
-        input->OnUIProgress.Add([this](int phase, const std::string& name, float x, float y) {
-            OnUIEvent(phase, name, x, y);
-        }, this);
+        input->OnInputProgress.Add([this](int phase, int id, float x, float y, float dx,
+                                          float dy) { OnInputEvent(phase, id, x, y, dx, dy); },
+                                   this);
+        input->OnUIProgress.Add(
+            [this](int phase, const std::string& name, float x, float y) { OnUIEvent(phase, name, x, y); },
+            this);
     }
 }
 
@@ -129,11 +134,21 @@ void GameScene::openStage() {
         case StageType::E_Normal:
         case StageType::E_Hard:
         case StageType::E_Puzzle:
-        case StageType::E_Tutorial: m_type = ContentsType::Normal; applyType(m_type); break;
-        case StageType::E_Art: m_type = ContentsType::Line; applyType(m_type); break;
-        case StageType::E_Bonus: m_type = ContentsType::Bonus; applyType(m_type); break;
+        case StageType::E_Tutorial:
+            m_type = ContentsType::Normal;
+            applyType(m_type);
+            break;
+        case StageType::E_Art:
+            m_type = ContentsType::Line;
+            applyType(m_type);
+            break;
+        case StageType::E_Bonus:
+            m_type = ContentsType::Bonus;
+            applyType(m_type);
+            break;
         case StageType::E_None:
-            if (m_type == ContentsType::Line || m_type == ContentsType::Bonus || m_type == ContentsType::Normal)
+            if (m_type == ContentsType::Line || m_type == ContentsType::Bonus ||
+                m_type == ContentsType::Normal)
                 applyType(m_type);
             break;
     }
@@ -150,7 +165,8 @@ void GameScene::openStage() {
 
     if (!m_bDeadChecker) {
         CheckBallDeadLine* checker = engine::FindObjectOfType<CheckBallDeadLine>();
-        if (!checker) checker = engine::GameObject::Create("BallDeadChecker")->AddComponent<CheckBallDeadLine>();
+        if (!checker)
+            checker = engine::GameObject::Create("BallDeadChecker")->AddComponent<CheckBallDeadLine>();
         m_bDeadChecker = checker;
     }
     setStatus(GameStatus::INIT);
@@ -204,14 +220,16 @@ void GameScene::entryActions() {
             BallData* balls = ballData.get();
             if (balls) {
                 Vector2 p = balls->setupPoint();
-                if (p.sqrMagnitude() < 9.9999994e-11f) p = BallData::GetPosition(BallData::CurrentPackage().pixel);
+                if (p.sqrMagnitude() < 9.9999994e-11f)
+                    p = BallData::GetPosition(BallData::CurrentPackage().pixel);
                 balls->Use(p);
             }
             updateBackupData();
             if (balls) balls->StopAll();
             BlockData::StopAll();
             BlockData::ChangeEvent();
-            if (InGameScene* screen = uiScreen()) screen->SetProgress(static_cast<float>(getTargetPoint()) * 0.01f);
+            if (InGameScene* screen = uiScreen())
+                screen->SetProgress(static_cast<float>(getTargetPoint()) * 0.01f);
             renewRemainLine();
             if (InGameScene* screen = uiScreen()) {
                 screen->SetRemainLineText(m_remainLine);
@@ -240,14 +258,16 @@ void GameScene::entryActions() {
             if (BallData* balls = ballData.get()) balls->setSetupPoint({0.f, 0.f});
             if (InGameScene* screen = uiScreen()) screen->DownButtonSetup(m_status);
             break;
-        case GameStatus::CLEAN: break;
+        case GameStatus::CLEAN:
+            break;
         case GameStatus::END:
             setTimeScale(1.f);
             m_downLineStep = getDownStep();
             if (BallData* balls = ballData.get()) balls->multipCount = m_downLineStep;
             setStatus(GameStatus::WAIT);
             break;
-        case GameStatus::WAIT: break;
+        case GameStatus::WAIT:
+            break;
         case GameStatus::RESULT:
             UIBlind::Hide();
             resumePlay();
@@ -258,17 +278,25 @@ void GameScene::entryActions() {
                 ui->ShowPopup("FailPopup");
             }
             break;
-        case GameStatus::NONE: break;
+        case GameStatus::NONE:
+            break;
     }
 }
 
 engine::Routine GameScene::statusRoutine(GameStatus s) {
     if (s == GameStatus::NONE) s = m_status;
     switch (s) {
-        case GameStatus::INIT: co_await initBranch(); break;
-        case GameStatus::CLEAN: co_await cleanBranch(); break;
-        case GameStatus::WAIT: co_await waitBranch(); break;
-        default: break;
+        case GameStatus::INIT:
+            co_await initBranch();
+            break;
+        case GameStatus::CLEAN:
+            co_await cleanBranch();
+            break;
+        case GameStatus::WAIT:
+            co_await waitBranch();
+            break;
+        default:
+            break;
     }
 }
 
@@ -284,7 +312,8 @@ engine::Routine GameScene::initBranch() {
     AnalyticsUtility::SendEvent("StageEnter", "stage", std::to_string(m_stageNumber));
     IsActive = true;
     if (UserManager* user = UserManager::Instance()) {
-        bool opened = user->ExpiredTokenWithPopup() || user->ConnectLeavedWithPopup() || user->ConnectBannedWithPopup();
+        bool opened =
+            user->ExpiredTokenWithPopup() || user->ConnectLeavedWithPopup() || user->ConnectBannedWithPopup();
         if (!opened) user->ChooseUserDataWithPopup();
     }
     co_await engine::WaitForSecondsRealtime(0.25f);
@@ -305,8 +334,10 @@ void GameScene::applySpeedUp(float elapsed) {
     BallData* balls = ballData.get();
     int n = balls ? balls->launchCount : 0;
     if (n < 16) {
-        if (elapsed > 10.f) setTimeScale(3.f);
-        else if (elapsed > 4.f) setTimeScale(2.f);
+        if (elapsed > 10.f)
+            setTimeScale(3.f);
+        else if (elapsed > 4.f)
+            setTimeScale(2.f);
     } else if (n <= 20) {
         if (elapsed > 4.f) setTimeScale(2.f);
     }
@@ -394,7 +425,9 @@ void GameScene::setTurn(int value) {
     OnChangeTurn.Invoke(value, previous >= value);
 }
 
-void GameScene::changeTurn(bool isUndo) { OnChangeTurn.Invoke(m_turn, isUndo); }
+void GameScene::changeTurn(bool isUndo) {
+    OnChangeTurn.Invoke(m_turn, isUndo);
+}
 
 void GameScene::setTimeScale(float value) {
     if (value == m_timeScale) return;
@@ -411,13 +444,15 @@ InGameScene* GameScene::uiScreen() {
 
 int GameScene::getTargetScore() {
     switch (m_type) {
-        case ContentsType::Normal: return StageData::GetTargetScore(m_stageData);
+        case ContentsType::Normal:
+            return StageData::GetTargetScore(m_stageData);
         case ContentsType::Bonus:
         case ContentsType::Line: {
             BallData* balls = ballData.get();
             return balls ? static_cast<int>(balls->pool.size()) * 10 : 0;
         }
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -505,7 +540,8 @@ void GameScene::createMap(int stageNumber) {
                         break;
                     }
             }
-            engine::Log::Info("GameScene - stage {0}: map {1}, {2} blocks", stageNumber, mapNumber, plan.size());
+            engine::Log::Info("GameScene - stage {0}: map {1}, {2} blocks", stageNumber, mapNumber,
+                              plan.size());
         }
         if (balls) balls->baseCount = m_stageData.ball;
     } else if (m_type == ContentsType::Line) {
@@ -567,7 +603,8 @@ engine::Routine GameScene::downBallRoutine() {
     DownBall();
 }
 
-// ---- undo snapshots ------------------------------------------------------------------------------------------
+// ---- undo snapshots
+// ------------------------------------------------------------------------------------------
 
 void GameScene::updateBackupData() {
     BallData* balls = ballData.get();
@@ -600,7 +637,8 @@ void GameScene::updateBackupData() {
 
 void GameScene::backup() {}
 
-// ---- scoring ------------------------------------------------------------------------------------------------
+// ---- scoring
+// ------------------------------------------------------------------------------------------------
 
 void GameScene::addBreakScore(BlockController* block) {
     if (!block) return;
@@ -648,8 +686,10 @@ int GameScene::getTargetPoint() {
             return std::clamp(static_cast<int>(std::nearbyint(f)), 0, 100);
         }
         case ContentsType::Bonus:
-        case ContentsType::Line: return 100;
-        default: return 0;
+        case ContentsType::Line:
+            return 100;
+        default:
+            return 0;
     }
 }
 
@@ -684,7 +724,8 @@ void GameScene::showScoreText(float x, float y, int number) {
     text->Show(number);
 }
 
-// ---- danger warning ---------------------------------------------------------------------------------------------
+// ---- danger warning
+// ---------------------------------------------------------------------------------------------
 
 void GameScene::warningCheck() {
     int mask = engine::LayerMask::GetMask({"Block", "Trigger_Block"});
@@ -694,7 +735,8 @@ void GameScene::warningCheck() {
         hit = engine::Physics2D::Raycast({0.f, y}, {1.f, 0.f}, 20.f, mask);
     } else if (m_type == ContentsType::Line) {
         float y = BlockData::GetPosition(0, 1).y;
-        hit = engine::Physics2D::BoxCast({Map::MinPoint.x, y}, {0.78f, 0.78f}, 0.f, {1.f, 0.f}, 7.7999997f, mask);
+        hit = engine::Physics2D::BoxCast({Map::MinPoint.x, y}, {0.78f, 0.78f}, 0.f, {1.f, 0.f}, 7.7999997f,
+                                         mask);
     } else {
         activeWarning(false);
         return;
@@ -704,7 +746,8 @@ void GameScene::warningCheck() {
 
 void GameScene::activeWarning(bool on) {
     if (on) {
-        if (AudioManager* audio = AudioManager::Instance()) audio->Play("Warning", false, 1.f, false, 0.5f, false);
+        if (AudioManager* audio = AudioManager::Instance())
+            audio->Play("Warning", false, 1.f, false, 0.5f, false);
         if (engine::GameObject* w = warningObject.get()) w->SetActive(true);
         StopCoroutine(m_warningRoutine);
         m_warningRoutine = StartCoroutine(warningTimer());
@@ -721,13 +764,17 @@ engine::Routine GameScene::warningTimer() {
     activeWarning(false);
 }
 
-// ---- continue -------------------------------------------------------------------------------------------------------
+// ---- continue
+// -------------------------------------------------------------------------------------------------------
 
-void GameScene::continuePlay() { StartCoroutine(continueRoutine()); }
+void GameScene::continuePlay() {
+    StartCoroutine(continueRoutine());
+}
 
 void GameScene::downBreakMap(int count) {
     for (int row = 0; row < count; ++row) Laser::Use(m_type, row, true);
-    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Block_Break", true, 0.1f, false, 0.5f, false);
+    if (AudioManager* audio = AudioManager::Instance())
+        audio->Play("Block_Break", true, 0.1f, false, 0.5f, false);
 }
 
 engine::Routine GameScene::continueRoutine() {
@@ -744,10 +791,12 @@ engine::Routine GameScene::continueRoutine() {
     setStatus(GameStatus::IDLE);
 }
 
-// ---- pause and focus ------------------------------------------------------------------------------------------------
+// ---- pause and focus
+// ------------------------------------------------------------------------------------------------
 
 void GameScene::pausePlay(bool /*isPauseOpen*/) {
-    if (m_status == GameStatus::IDLE || m_status == GameStatus::INIT || m_status == GameStatus::RESULT) return;
+    if (m_status == GameStatus::IDLE || m_status == GameStatus::INIT || m_status == GameStatus::RESULT)
+        return;
     if (m_isPause) return;
     if (UIManager* ui = UIManager::Instance(); ui && ui->IsAlreadyPopup()) return;
     if (engine::GameObject* panel = m_pausePanel.get()) panel->SetActive(true);
@@ -780,7 +829,8 @@ engine::Routine GameScene::focusPauseRoutine() {
     pausePlay(true);
 }
 
-// ---- tutorial pointer --------------------------------------------------------------------------------------------------
+// ---- tutorial pointer
+// --------------------------------------------------------------------------------------------------
 
 void GameScene::renewPointer(bool on) {
     engine::GameObject* pointer = pointerObject.get();
@@ -805,7 +855,8 @@ void GameScene::renewPointer(bool on) {
     if (m_pointerTable.list.empty()) return;
     for (const StagePointer& p : m_pointerTable.list)
         if (p.turn == m_turn) {
-            pointer->transform()->SetPosition({p.position.x, p.position.y, pointer->transform()->position().z});
+            pointer->transform()->SetPosition(
+                {p.position.x, p.position.y, pointer->transform()->position().z});
             pointer->SetActive(true);
             return;
         }

@@ -35,7 +35,7 @@ class Slider;
 }  // namespace engine
 
 class GameScene : public engine::Behaviour {
-public:
+  public:
     // ---- statics -------------------------------------------------------------------------
     /// Stage to open; -1 takes the player's current stage.
     static inline int CurrencyStage = -1;
@@ -46,7 +46,8 @@ public:
     static constexpr engine::Vector2 WARNING_POSITION_0{3.19f, 0.01f};
     static constexpr engine::Vector2 WARNING_POSITION_2{3.19f, 0.25f};
     static constexpr const char* ADDRESSBLE_KEY_POINTER_TABLE = "StagePointerTable/";
-    /// Folder searched for a stage's pointer table file (data folder + "/Resources_moved/StagePointerTable/").
+    /// Folder searched for a stage's pointer table file (data folder +
+    /// "/Resources_moved/StagePointerTable/").
     static std::string PATH_POINTER_TABLE();
     static constexpr float TARGET_HEIGHT_VALUE = 1.5f;
 
@@ -179,7 +180,7 @@ public:
     /// The stage screen, looked up in the scene when missing.
     InGameScene* uiScreen();
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -187,7 +188,7 @@ protected:
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
 
-private:
+  private:
     void openStage();
     void entryActions();
     engine::Routine statusRoutine(GameStatus s);

@@ -18,7 +18,8 @@ namespace {
 constexpr int kBegan = 0, kMoved = 1, kStationary = 2, kEnded = 3, kCancelled = 4;
 
 bool insidePlayfield(Vector2 p) {
-    return p.x >= Map::MinPoint.x && p.x <= Map::MaxPoint.x && p.y >= Map::MinPoint.y && p.y <= Map::MaxPoint.y;
+    return p.x >= Map::MinPoint.x && p.x <= Map::MaxPoint.x && p.y >= Map::MinPoint.y &&
+           p.y <= Map::MaxPoint.y;
 }
 Vector2 unit(Vector2 v) {
     float m = v.magnitude();
@@ -49,8 +50,8 @@ void GameScene::OnInputEvent(int phase, int /*id*/, float x, float y, float /*dx
     if (!cam) return;
     // The event carries screen-normalised coordinates; the camera may be letterboxed, so the
     // point goes through the camera's screen conversion rather than its viewport one.
-    engine::Vector3 screen{x * static_cast<float>(engine::Screen::width()), y * static_cast<float>(engine::Screen::height()),
-                           0.f};
+    engine::Vector3 screen{x * static_cast<float>(engine::Screen::width()),
+                           y * static_cast<float>(engine::Screen::height()), 0.f};
     engine::Vector3 world = cam->ScreenToWorldPoint(screen);
     touchEventWithDefult(phase, {world.x, world.y});
 }
@@ -87,7 +88,8 @@ void GameScene::touchEventWithDefult(int phase, Vector2 p) {
             setStatus(GameStatus::IDLE);
             m_isTouching = false;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -134,6 +136,7 @@ void GameScene::OnUIEvent(int phase, const std::string& name, float, float) {
                 m_isTouching = false;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }

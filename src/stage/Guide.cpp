@@ -40,7 +40,9 @@ std::shared_ptr<engine::Texture> triangleOutline(int size, float thickness, engi
             // Inside the triangle x + y <= s, distance to the nearest edge.
             float dHyp = (s - fx - fy) / std::sqrt(2.f);
             float d = std::min({fx, fy, dHyp});
-            float a = d < 0.f ? 0.f : engine::Mathf::Clamp01(1.f - std::fabs(d - thickness * 0.5f) / (thickness * 0.5f + 0.5f));
+            float a = d < 0.f ? 0.f
+                              : engine::Mathf::Clamp01(1.f - std::fabs(d - thickness * 0.5f) /
+                                                                 (thickness * 0.5f + 0.5f));
             size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
             px[i] = static_cast<uint8_t>(c.r * 255.f);
             px[i + 1] = static_cast<uint8_t>(c.g * 255.f);
@@ -52,7 +54,9 @@ std::shared_ptr<engine::Texture> triangleOutline(int size, float thickness, engi
 }
 }  // namespace
 
-Guide::LineType Guide::lineType() { return g_lineType; }
+Guide::LineType Guide::lineType() {
+    return g_lineType;
+}
 
 void Guide::setLineType(LineType type) {
     g_lineType = type;
@@ -71,13 +75,16 @@ BlockController* Guide::blockOf(const engine::RaycastHit2D& hit) {
 
 // ---- life -----------------------------------------------------------------------------------------
 
-void Guide::Awake() { BuildDefaultParts(); }
+void Guide::Awake() {
+    BuildDefaultParts();
+}
 
 void Guide::BuildDefaultParts() {
     const engine::Color dot = engine::Color::FromRGBA8(236, 242, 255, 210);
     for (size_t i = 0; i < lineList.size(); ++i) {
         if (lineList[i]) continue;
-        engine::GameObject* anchor = engine::GameObject::Create("Line_" + std::to_string(i), transform(), false);
+        engine::GameObject* anchor =
+            engine::GameObject::Create("Line_" + std::to_string(i), transform(), false);
         engine::GameObject* pic = engine::GameObject::Create("Dots", anchor->transform());
         auto* r = pic->AddComponent<engine::SpriteRenderer>();
         // One dot per 24-pixel tile at 100 pixels per unit.
@@ -86,8 +93,10 @@ void Guide::BuildDefaultParts() {
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x)
                 for (int c = 0; c < 4; ++c)
-                    tex->pixels()[(static_cast<size_t>(y + 1) * 24 + static_cast<size_t>(x + 7)) * 4 + static_cast<size_t>(c)] =
-                        disc->pixels()[(static_cast<size_t>(y) * 9 + static_cast<size_t>(x)) * 4 + static_cast<size_t>(c)];
+                    tex->pixels()[(static_cast<size_t>(y + 1) * 24 + static_cast<size_t>(x + 7)) * 4 +
+                                  static_cast<size_t>(c)] =
+                        disc->pixels()[(static_cast<size_t>(y) * 9 + static_cast<size_t>(x)) * 4 +
+                                       static_cast<size_t>(c)];
         tex->MarkDirty();
         r->sprite = engine::Sprite::FromTexture(tex);
         r->drawMode = engine::SpriteDrawMode::Tiled;
@@ -171,13 +180,27 @@ void Guide::setBlock(BlockController* b) {
     GameScene* scene = GameScene::Instance();
     bool bonus = scene && scene->m_type == ContentsType::Bonus;
     switch (b->id) {
-        case DEFULT: place(0, bonus ? 0.5f : static_cast<float>(b->size), 0.f); break;
-        case TRIANGLE_BOTTOM_LEFT: place(1, 1.f, 0.f); break;
-        case TRIANGLE_BOTTOM_RIGHT: place(1, 1.f, 90.f); break;
-        case TRIANGLE_TOP_RIGHT: place(1, 1.f, 180.f); break;
-        case TRIANGLE_TOP_LEFT: place(1, 1.f, 270.f); break;
-        case CIRCLE: place(2, 1.f, 0.f); break;
-        default: place(0, static_cast<float>(b->size), 0.f); break;
+        case DEFULT:
+            place(0, bonus ? 0.5f : static_cast<float>(b->size), 0.f);
+            break;
+        case TRIANGLE_BOTTOM_LEFT:
+            place(1, 1.f, 0.f);
+            break;
+        case TRIANGLE_BOTTOM_RIGHT:
+            place(1, 1.f, 90.f);
+            break;
+        case TRIANGLE_TOP_RIGHT:
+            place(1, 1.f, 180.f);
+            break;
+        case TRIANGLE_TOP_LEFT:
+            place(1, 1.f, 270.f);
+            break;
+        case CIRCLE:
+            place(2, 1.f, 0.f);
+            break;
+        default:
+            place(0, static_cast<float>(b->size), 0.f);
+            break;
     }
 }
 
@@ -225,8 +248,9 @@ void Guide::redraw(Vector2 d) {
     const int mask = layerMask();
     BallData* balls = ballData.get();
     const BallPackage& pack = BallData::CurrentPackage();
-    Vector2 s = balls && balls->setupPoint().sqrMagnitude() >= 9.9999994e-11f ? balls->setupPoint()
-                                                                                : BallData::GetPosition(pack.pixel);
+    Vector2 s = balls && balls->setupPoint().sqrMagnitude() >= 9.9999994e-11f
+                    ? balls->setupPoint()
+                    : BallData::GetPosition(pack.pixel);
     const float r = pack.radius * 0.5f;
 
     engine::RaycastHit2D first = engine::Physics2D::CircleCast(s, r, d, kMaxCast, mask);
@@ -258,7 +282,7 @@ void Guide::redraw(Vector2 d) {
         setBlock(found);
     }
     Vector2 e2 = second.distance >= kSecondSegmentCap ? e1 + unit(reflected) * kSecondSegmentCap
-                                                       : second.point + second.normal * r;
+                                                      : second.point + second.normal * r;
     drawLine(1, e1, e2);
     if (g_lineType == LineType::DEFULT && !found) setBlock(nullptr);
     if (g_lineType == LineType::NONE) findTargetThroughBlocks(s, d, r);

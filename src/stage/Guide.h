@@ -20,7 +20,7 @@ struct RaycastHit2D;
 }  // namespace engine
 
 class Guide : public engine::Behaviour {
-public:
+  public:
     enum class LineType { NONE = 0, DEFULT = 1, CRASH = 2 };
 
     static LineType lineType();
@@ -57,14 +57,14 @@ public:
     void SetupTargetShowingFlag(bool show) { SetupTargetShowing = show; }
     bool targetShowing() const { return SetupTargetShowing; }
 
-protected:
+  protected:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
 
-private:
+  private:
     void redraw(engine::Vector2 d);
     void hideAll();
     void findTargetThroughBlocks(engine::Vector2 start, engine::Vector2 d, float r);

@@ -13,7 +13,7 @@ class ParticleSystem;
 }
 
 class HitEffect : public engine::Behaviour {
-public:
+  public:
     engine::Weak<engine::ParticleSystem> particle;
     float value = 0.5f;
     bool isNoAction = false;
@@ -25,10 +25,10 @@ public:
     void stop();
     bool isPlaying() const;
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     bool m_wasPlaying = false;
 };

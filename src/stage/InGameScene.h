@@ -9,7 +9,7 @@
 #include "ui/UIScreen.h"
 
 class InGameScene : public UIScreen {
-public:
+  public:
     static constexpr const char* kName = "InGameScene_renew";
 
     /// Progress bar 0..1.
@@ -29,7 +29,7 @@ public:
     int combo() const { return m_combo; }
     bool bonusShown(int index) const { return index >= 0 && index < 2 && m_bonus[index]; }
 
-protected:
+  protected:
     /// Widgets refresh from the values above; the screen's look overrides this.
     virtual void refresh() {}
 

@@ -7,7 +7,7 @@
 #include "stage/BlockController.h"
 
 class KeyBController : public BlockController {
-public:
+  public:
     std::vector<engine::Weak<BlockController>> lockBlockList;
 
     void Add(BlockController* lock);

@@ -4,7 +4,7 @@
 #include "stage/GameStatus.h"
 
 class Laser {
-public:
+  public:
     /// Kills every block in play on `line`; true when the row held one. With `isUnusedShowing`
     /// the beam shows even over an empty row.
     static bool Use(ContentsType type, int line, bool isUnusedShowing);

@@ -4,6 +4,6 @@
 // contact offset (0.015 in the original tuning) is Box2D's compile-time linear slop here.
 
 class Physics2DSetting {
-public:
+  public:
     static void Setup();
 };

@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 
 class RocketData : public engine::Behaviour {
-public:
+  public:
     /// Rocket blocks fired rockets in this turn.
     static inline bool UsingTurn = false;
     /// No rocket is in flight.

@@ -34,7 +34,8 @@ void SpriteText::SetText(int value, int cutline, float scale, int order) {
         engine::SpriteRenderer* r = rendererAt(static_cast<size_t>(i));
         if (!r) continue;
         r->gameObject()->SetActive(true);
-        r->sprite = SpriteTextData::GetSprite(digits[static_cast<size_t>(i)] - '0', SpriteTextData::Type::GAME);
+        r->sprite =
+            SpriteTextData::GetSprite(digits[static_cast<size_t>(i)] - '0', SpriteTextData::Type::GAME);
         r->SetSortingOrder(order);
         float x = (n % 2 == 1) ? (b + w * static_cast<float>(i)) : (b + w / 2.f + w * static_cast<float>(i));
         r->transform()->SetLocalPosition({x * 0.01f, 0.f, 0.f});

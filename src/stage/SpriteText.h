@@ -13,7 +13,7 @@ class SpriteRenderer;
 }
 
 class SpriteText : public engine::Behaviour {
-public:
+  public:
     /// Sorting layer the digit renderers draw on.
     std::string sortingLayerName = "Block";
 
@@ -23,7 +23,7 @@ public:
     int shownDigits() const { return m_shown; }
     const std::vector<engine::Weak<engine::SpriteRenderer>>& renderers() const { return rendererList; }
 
-protected:
+  protected:
     /// The renderer for digit slot i, created on demand as a child named after i.
     engine::SpriteRenderer* rendererAt(size_t i);
     void hideFrom(size_t first);

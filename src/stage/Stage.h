@@ -12,7 +12,7 @@ struct Data {
 };
 
 class Stage {
-public:
+  public:
     int line = 0;
     int ball = 0;
     int baseHp = 0;

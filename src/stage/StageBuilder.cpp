@@ -11,20 +11,34 @@ struct Quarters {
 };
 Quarters quartersOf(int id) {
     switch (id) {
-        case MINI_FULL: return {true, true, true, true};
-        case MINI_E_BL: return {true, true, true, false};
-        case MINI_E_BR: return {true, false, true, true};
-        case MINI_E_TR: return {false, true, true, true};
-        case MINI_E_TL: return {true, true, false, true};
-        case MINI_T: return {true, false, true, false};
-        case MINI_B: return {false, true, false, true};
-        case MINI_L: return {false, false, true, true};
-        case MINI_R: return {true, true, false, false};
-        case MINI_BL: return {false, false, false, true};
-        case MINI_BR: return {false, true, false, false};
-        case MINI_TR: return {true, false, false, false};
-        case MINI_TL: return {false, false, true, false};
-        default: return {false, false, false, false};
+        case MINI_FULL:
+            return {true, true, true, true};
+        case MINI_E_BL:
+            return {true, true, true, false};
+        case MINI_E_BR:
+            return {true, false, true, true};
+        case MINI_E_TR:
+            return {false, true, true, true};
+        case MINI_E_TL:
+            return {true, true, false, true};
+        case MINI_T:
+            return {true, false, true, false};
+        case MINI_B:
+            return {false, true, false, true};
+        case MINI_L:
+            return {false, false, true, true};
+        case MINI_R:
+            return {true, true, false, false};
+        case MINI_BL:
+            return {false, false, false, true};
+        case MINI_BR:
+            return {false, true, false, false};
+        case MINI_TR:
+            return {true, false, false, false};
+        case MINI_TL:
+            return {false, false, true, false};
+        default:
+            return {false, false, false, false};
     }
 }
 }  // namespace
@@ -43,8 +57,8 @@ int StageBuilder::CellHp(Stage& stage, int column, int row, int id, bool doubled
         if (row >= 0 && row < static_cast<int>(f.size()) && row < static_cast<int>(a.size())) {
             x = (x + static_cast<float>(a[static_cast<size_t>(row)])) * f[static_cast<size_t>(row)];
         } else {
-            engine::Log::Error("StageBuilder - line-hit-point table {0} has no row {1}; row left unscaled", stage.lineHp,
-                               row);
+            engine::Log::Error("StageBuilder - line-hit-point table {0} has no row {1}; row left unscaled",
+                               stage.lineHp, row);
         }
     }
     x = x + static_cast<float>(stage.add);

@@ -19,10 +19,10 @@ struct BlockPlacement {
 };
 
 class StageBuilder {
-public:
+  public:
     struct Inputs {
-        int repeatBonus = 0;     // extra base hit points of repeated maps
-        int tryCount = 0;        // attempts already made at the player's current stage
+        int repeatBonus = 0;  // extra base hit points of repeated maps
+        int tryCount = 0;     // attempts already made at the player's current stage
         const LineHp* lineTable = nullptr;
         std::function<float(int idHp, int id)> kindFactor;  // null: 1
     };

@@ -57,7 +57,9 @@ int StageData::MinHeight() {
     return scene && scene->m_type == ContentsType::Bonus ? Map::Bigger::MinHeight : Map::Defult::MinHeight;
 }
 
-int StageData::GetContinueCost(int count) { return stContinueCosts[std::clamp(count, 0, 9)]; }
+int StageData::GetContinueCost(int count) {
+    return stContinueCosts[std::clamp(count, 0, 9)];
+}
 
 int StageData::GetTargetScore(const Stage& stage) {
     int count = 0;
@@ -87,7 +89,9 @@ const RewardStep* rewardRow(int s) {
     }
     return &rows[idx];
 }
-int modOrWhole(int a, int y) { return y == 0 ? a : a % y; }
+int modOrWhole(int a, int y) {
+    return y == 0 ? a : a % y;
+}
 }  // namespace
 
 int StageData::GetTargetStep(int stage) {
@@ -136,12 +140,19 @@ StageType StageData::GetStageType(int stage) {
     std::string last = underscore == std::string::npos ? key : key.substr(underscore + 1);
     if (last.empty()) return StageType::E_None;
     switch (last.front()) {
-        case 'N': return StageType::E_Normal;
-        case 'H': return StageType::E_Hard;
-        case 'P': return StageType::E_Puzzle;
-        case 'T': return StageType::E_Tutorial;
-        case 'A': return StageType::E_Art;
-        case 'B': return StageType::E_Bonus;
-        default: return StageType::E_None;
+        case 'N':
+            return StageType::E_Normal;
+        case 'H':
+            return StageType::E_Hard;
+        case 'P':
+            return StageType::E_Puzzle;
+        case 'T':
+            return StageType::E_Tutorial;
+        case 'A':
+            return StageType::E_Art;
+        case 'B':
+            return StageType::E_Bonus;
+        default:
+            return StageType::E_None;
     }
 }

@@ -10,7 +10,7 @@
 #include "stage/Stage.h"
 
 class StageData {
-public:
+  public:
     static constexpr float Frame = 0.016666668f;
     static constexpr int stContinueCosts[10] = {100, 200, 300, 400, 500, 600, 700, 800, 900, 1000};
 

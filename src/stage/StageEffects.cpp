@@ -79,17 +79,43 @@ const Color kBeam = Color::FromRGBA8(150, 230, 255);
 
 GameObject* blockBreak(engine::Transform* parent, const std::string& name, Color tint) {
     using S = ParticleSystem::ShapeType;
-    return effect(parent, name,
-                  {Burst{"square", 14, 0.35f, 0.6f, 1.2f, 3.2f, 0.07f, 0.15f, tint, tint, S::Circle, 0.25f, 0.5f},
-                   Burst{"dot", 6, 0.25f, 0.4f, 0.2f, 0.8f, 0.25f, 0.45f, kWhite, kWarm, S::Point, 0.f},
-                   Burst{"ring", 1, 0.3f, 0.3f, 0.f, 0.f, 0.9f, 0.9f, Color(1, 1, 1, 0.8f), kWhite, S::Point, 0.f}});
+    return effect(
+        parent, name,
+        {Burst{"square", 14, 0.35f, 0.6f, 1.2f, 3.2f, 0.07f, 0.15f, tint, tint, S::Circle, 0.25f, 0.5f},
+         Burst{"dot", 6, 0.25f, 0.4f, 0.2f, 0.8f, 0.25f, 0.45f, kWhite, kWarm, S::Point, 0.f},
+         Burst{"ring", 1, 0.3f, 0.3f, 0.f, 0.f, 0.9f, 0.9f, Color(1, 1, 1, 0.8f), kWhite, S::Point, 0.f}});
 }
 
 GameObject* beam(engine::Transform* parent, const std::string& name) {
     using S = ParticleSystem::ShapeType;
     return effect(parent, name,
-                  {Burst{"spark", 40, 0.25f, 0.45f, 0.1f, 0.6f, 0.12f, 0.28f, kBeam, kWhite, S::Box, 0.f, 0.f, {7.f, 0.15f}},
-                   Burst{"dot", 24, 0.2f, 0.35f, 0.f, 0.2f, 0.3f, 0.5f, Color(0.6f, 0.9f, 1.f, 0.7f), kBeam, S::Box, 0.f, 0.f,
+                  {Burst{"spark",
+                         40,
+                         0.25f,
+                         0.45f,
+                         0.1f,
+                         0.6f,
+                         0.12f,
+                         0.28f,
+                         kBeam,
+                         kWhite,
+                         S::Box,
+                         0.f,
+                         0.f,
+                         {7.f, 0.15f}},
+                   Burst{"dot",
+                         24,
+                         0.2f,
+                         0.35f,
+                         0.f,
+                         0.2f,
+                         0.3f,
+                         0.5f,
+                         Color(0.6f, 0.9f, 1.f, 0.7f),
+                         kBeam,
+                         S::Box,
+                         0.f,
+                         0.f,
                          {7.f, 0.05f}}});
 }
 
@@ -97,8 +123,8 @@ GameObject* sparkle(engine::Transform* parent, const std::string& name, Color ti
     using S = ParticleSystem::ShapeType;
     return effect(parent, name,
                   {Burst{"spark", 12, 0.3f, 0.55f, 0.8f, 2.2f, 0.12f, 0.24f, tint, kWhite, S::Circle, 0.2f},
-                   Burst{"ring", 1, 0.35f, 0.35f, 0.f, 0.f, 1.0f, 1.0f, Color(tint.r, tint.g, tint.b, 0.7f), tint, S::Point,
-                         0.f}});
+                   Burst{"ring", 1, 0.35f, 0.35f, 0.f, 0.f, 1.0f, 1.0f, Color(tint.r, tint.g, tint.b, 0.7f),
+                         tint, S::Point, 0.f}});
 }
 }  // namespace
 
@@ -108,9 +134,12 @@ void StageEffects::Register(engine::AssetStore& store) {
         std::function<GameObject*(engine::Transform*)> build;
     };
     const Entry entries[] = {
-        {"Particle/Block/FX_1100_11", [](engine::Transform* p) { return blockBreak(p, "FX_1100_11", kWarm); }},
-        {"Particle/Block/FX_1100_12", [](engine::Transform* p) { return blockBreak(p, "FX_1100_12", kWhite); }},
-        {"Particle/Block/FX_1800_11", [](engine::Transform* p) { return blockBreak(p, "FX_1800_11", kWarm); }},
+        {"Particle/Block/FX_1100_11",
+         [](engine::Transform* p) { return blockBreak(p, "FX_1100_11", kWarm); }},
+        {"Particle/Block/FX_1100_12",
+         [](engine::Transform* p) { return blockBreak(p, "FX_1100_12", kWhite); }},
+        {"Particle/Block/FX_1800_11",
+         [](engine::Transform* p) { return blockBreak(p, "FX_1800_11", kWarm); }},
         {"Particle/Block/FX_1300_11", [](engine::Transform* p) { return beam(p, "FX_1300_11"); }},
         {"Particle/Block/FX_1130_2", [](engine::Transform* p) { return blockBreak(p, "FX_1130_2", kSteel); }},
         {"Particle/Block/FX_1131_2", [](engine::Transform* p) { return sparkle(p, "FX_1131_2", kGold); }},

@@ -7,6 +7,6 @@ class AssetStore;
 }
 
 class StageEffects {
-public:
+  public:
     static void Register(engine::AssetStore& store);
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 
 class StageScene {
-public:
+  public:
     static constexpr const char* kSceneName = "02_Game";
     /// The view: 7.2 x 12.8 world units (720 x 1280 at 100 pixels per unit) centred on the field
     /// horizontally, with the stage screen's bars above and below the field.

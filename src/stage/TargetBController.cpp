@@ -15,8 +15,10 @@ int TargetBController::worldSize() const {
 
 void TargetBController::setPosition(Point p) {
     m_position = p;
-    if (p.y < StageData::MinHeight() - 1) onBlock();
-    else offBlock(false);
+    if (p.y < StageData::MinHeight() - 1)
+        onBlock();
+    else
+        offBlock(false);
     engine::Vector2 w = BlockData::GetPosition(p.x, p.y, worldSize());
     transform()->SetPosition({w.x, w.y, 0.f});
     recentreRect();
@@ -29,9 +31,12 @@ void TargetBController::setup() {
 
 bool TargetBController::failsMovingDown() const {
     switch (contentsType) {
-        case ContentsType::Normal: return size >= position().y;
-        case ContentsType::Bonus: return position().y < size;
-        default: return false;
+        case ContentsType::Normal:
+            return size >= position().y;
+        case ContentsType::Bonus:
+            return position().y < size;
+        default:
+            return false;
     }
 }
 

@@ -6,19 +6,19 @@
 #include "stage/GameStatus.h"
 
 class TargetBController : public BlockController {
-public:
+  public:
     ContentsType contentsType = ContentsType::Normal;
 
     void setPosition(Point p) override;
     void setup() override;
     void OnDead(bool useEffect) override;
 
-protected:
+  protected:
     /// Normal stages fail as the base; Bonus stages when the row is below the size; others never.
     bool failsMovingDown() const override;
     /// Keeps the column; the row's point is computed for twice the size in Bonus stages.
     engine::Vector2 lineEndPoint(Point target) const override;
 
-private:
+  private:
     int worldSize() const;
 };

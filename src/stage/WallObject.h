@@ -4,6 +4,6 @@
 #include "engine/core/Component.h"
 
 class WallObject : public engine::Behaviour {
-protected:
+  protected:
     void OnCollisionEnter2D(engine::Collision2D& collision) override;
 };

@@ -6,7 +6,9 @@
 #include "platform/PlayerPrefs.h"
 
 namespace {
-bool isMusic(const std::string& key) { return key.find("BGM") != std::string::npos; }
+bool isMusic(const std::string& key) {
+    return key.find("BGM") != std::string::npos;
+}
 }  // namespace
 
 template <class F>
@@ -40,7 +42,8 @@ bool AudioManager::IsPlaying(const std::string& key) const {
     return s && s->isPlaying();
 }
 
-void AudioManager::Play(const std::string& key, bool restart, float minTime, bool loop, float volume, bool unscale) {
+void AudioManager::Play(const std::string& key, bool restart, float minTime, bool loop, float volume,
+                        bool unscale) {
     if (!m_isInit) return;
     engine::AudioSource* s = player(key);
     if (!s) return;

@@ -18,7 +18,7 @@ class AudioSource;
 }  // namespace engine
 
 class AudioManager : public SceneService<AudioManager, false> {
-public:
+  public:
     static constexpr const char* kObjectName = "AudioManager";
     static constexpr const char* BGM_HOUSING = "BGM";
     static constexpr const char* BGM_INGAME = "BGM";
@@ -50,7 +50,7 @@ public:
     engine::AudioSource* player(const std::string& key) const;
     bool IsPlaying(const std::string& key) const;
 
-private:
+  private:
     template <class F>
     void forEachPlayer(F&& f);
 

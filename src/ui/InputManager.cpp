@@ -92,7 +92,8 @@ void InputManager::pointerEvents() {
             OnInputProgress.Invoke(3, 0, x, y, dx, dy);
             _isClick = false;
             break;
-        case TouchPhase::Canceled: break;
+        case TouchPhase::Canceled:
+            break;
     }
 }
 
@@ -131,4 +132,6 @@ void InputManager::OnApplicationFocus(bool hasFocus) {
     OnFocusEvent.Invoke(hasFocus);
 }
 
-void InputManager::OnApplicationPause(bool paused) { appPause = paused; }
+void InputManager::OnApplicationPause(bool paused) {
+    appPause = paused;
+}

@@ -12,11 +12,11 @@
 #include "engine/core/Math.h"
 
 class InputManager : public SceneService<InputManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "InputManager";
 
     engine::Event<int, int, float, float, float, float> OnInputProgress;  // phase, id, x, y, dx, dy
-    engine::Event<int, const std::string&, float, float> OnUIProgress;   // phase, targetName, x, y
+    engine::Event<int, const std::string&, float, float> OnUIProgress;    // phase, targetName, x, y
     engine::Event<int> OnKeyProgress;
     engine::Event<bool> OnFocusEvent;
     engine::Event<bool> OnPauseEvent;
@@ -29,12 +29,12 @@ public:
     /// Name of the first UI object under the pointer, or empty.
     std::string currentOverObjectName() const;
 
-protected:
+  protected:
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     void pointerEvents();
     void uiEvents();
     bool overUI(engine::Vector2 pixels) const;

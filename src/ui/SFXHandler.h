@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class SFXHandler : public engine::Behaviour {
-public:
+  public:
     static constexpr const char* FORMAT_SOUND = "brick_sfx_{0}";
     static constexpr int INDEX_BUTTON_POSITIVE = 18;
     static constexpr int INDEX_BUTTON_NEGATIVE = 19;

@@ -16,7 +16,7 @@ class RectTransform;
 }  // namespace engine
 
 class UIBlind : public engine::Behaviour, public engine::IPointerClickHandler {
-public:
+  public:
     static inline engine::Event<> OnEnableEvent;
     static inline engine::Event<> OnDisableEvent;
     static inline engine::Event<> OnTouchEvent;
@@ -37,12 +37,12 @@ public:
     void btnCallback() { OnTouchEvent.Invoke(); }
     void OnPointerClick(engine::PointerEventData&) override { btnCallback(); }
 
-protected:
+  protected:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     static UIBlind* find();
     void show(float alpha);
     void hide();

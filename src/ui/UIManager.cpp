@@ -27,7 +27,8 @@ void UIManager::OnDestroy() {
 }
 
 void UIManager::sendAdvert(bool showBanner) {
-    if (Adapter* adapter = Adapter::Instance()) adapter->Send(showBanner ? MESSAGE::AD_BANNER_SHOW : MESSAGE::AD_BANNER_HIDE);
+    if (Adapter* adapter = Adapter::Instance())
+        adapter->Send(showBanner ? MESSAGE::AD_BANNER_SHOW : MESSAGE::AD_BANNER_HIDE);
 }
 
 UIScreen* UIManager::topScreen() const {
@@ -36,7 +37,8 @@ UIScreen* UIManager::topScreen() const {
     return nullptr;
 }
 
-UIScreen* UIManager::LoadFromResources(const std::string& name, int extraValue, bool isPopup, bool isImplicit) {
+UIScreen* UIManager::LoadFromResources(const std::string& name, int extraValue, bool isPopup,
+                                       bool isImplicit) {
     std::string address = std::string(isPopup ? "UIScreen/Popup/" : "UIScreen/Scene/") + name;
     AddressableManager* am = AddressableManager::Instance();
     auto& store = engine::Application::Get().assets();
@@ -63,8 +65,10 @@ UIScreen* UIManager::LoadFromResources(const std::string& name, int extraValue, 
     screen->setExtraValue(extraValue);
     go->transform()->SetAsLastSibling();
     _screenList[name] = screen;
-    if (isPopup) _popupStack.emplace_back(screen);
-    else _screenStack.emplace_back(screen);
+    if (isPopup)
+        _popupStack.emplace_back(screen);
+    else
+        _screenStack.emplace_back(screen);
     return screen;
 }
 
@@ -95,7 +99,8 @@ engine::GameObject* UIManager::SwitchScreen(const std::string& name, int extraVa
     return s ? s->gameObject() : nullptr;
 }
 
-engine::GameObject* UIManager::ShowPopup(const std::string& name, int extraValue, bool isSwap, bool isImplicit) {
+engine::GameObject* UIManager::ShowPopup(const std::string& name, int extraValue, bool isSwap,
+                                         bool isImplicit) {
     if (!_popupStack.empty()) {
         UIScreen* top = _popupStack.back().get();
         if (top && top->gameObject()->name() == name) {
@@ -126,9 +131,11 @@ void UIManager::SwitchPopupUpper(const std::string& name) {
     if (_popupStack.empty()) return;
     UIScreen* s = FindPopup(name);
     if (!s) return;
-    bool open = std::any_of(_popupStack.begin(), _popupStack.end(), [s](const auto& w) { return w.get() == s; });
+    bool open =
+        std::any_of(_popupStack.begin(), _popupStack.end(), [s](const auto& w) { return w.get() == s; });
     if (!open) return;
-    if (auto* canvas = s->GetComponent<engine::Canvas>()) canvas->SetSortingOrder(static_cast<int>(_popupStack.size()) + 1);
+    if (auto* canvas = s->GetComponent<engine::Canvas>())
+        canvas->SetSortingOrder(static_cast<int>(_popupStack.size()) + 1);
 }
 
 UIScreen* UIManager::FindPopup(const std::string& name) const {
@@ -149,7 +156,9 @@ void UIManager::CloseScene() {
     if (UIScreen* next = topScreen()) next->gameObject()->SetActive(true);
 }
 
-UIScreen* UIManager::noticePopup() const { return FindPopup(UIScreens::POPUP_NOTICE); }
+UIScreen* UIManager::noticePopup() const {
+    return FindPopup(UIScreens::POPUP_NOTICE);
+}
 
 void UIManager::removeFromPopups(UIScreen* s) {
     _popupStack.erase(std::remove_if(_popupStack.begin(), _popupStack.end(),

@@ -39,7 +39,7 @@ struct UIScreens {
 };
 
 class UIManager : public SceneService<UIManager> {
-public:
+  public:
     static constexpr const char* kObjectName = "UIManager";
 
     engine::GameObject* ShowScreen(const std::string& name, int extraValue = 0);
@@ -67,11 +67,11 @@ public:
     /// Gives the object's canvas (own sorting, layer "UI") and its particle renderers `order`.
     void SetCanvasOrder(engine::GameObject* go, int order);
 
-protected:
+  protected:
     void Awake() override;
     void OnDestroy() override;
 
-private:
+  private:
     /// Shows a loaded screen again and pushes it, or loads it.
     UIScreen* activateScreen(const std::string& name, int extraValue);
     UIScreen* LoadFromResources(const std::string& name, int extraValue, bool isPopup, bool isImplicit);

@@ -6,8 +6,10 @@
 void UIScreen::closeWithoutSound() {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
-    if (_isPopup) ui->ClosePopup(gameObject()->name());
-    else ui->CloseScene();
+    if (_isPopup)
+        ui->ClosePopup(gameObject()->name());
+    else
+        ui->CloseScene();
 }
 
 void UIScreen::changeScene(const std::string& sceneName) {

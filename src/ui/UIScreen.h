@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 
 class UIScreen : public engine::Behaviour {
-public:
+  public:
     bool _isPopup = false;
     bool _isImplicit = false;
     bool isImpicit() const { return _isImplicit; }

@@ -30,10 +30,11 @@ const char* kQuietMap =
     "0,0,0,0,0,0,0,0,0.\n";
 
 class AimTest : public StageTest {
-protected:
+  protected:
     GameScene* OpenQuiet(int cone = 166) {
-        content.Write("ScriptableDatas/StageValueTable.asset",
-                      "{\"shootDirection\": " + std::to_string(cone) + ", \"basicSpeed\": 240, \"healValue\": 10}");
+        content.Write(
+            "ScriptableDatas/StageValueTable.asset",
+            "{\"shootDirection\": " + std::to_string(cone) + ", \"basicSpeed\": 240, \"healValue\": 10}");
         AddMap(1, kQuietMap);
         content.Write("catalog.json", R"({"assets": [
             {"folder": "maps", "prefix": "MapToolSave/", "extension": ".txt", "type": "text", "labels": ["Map"]},
@@ -96,7 +97,8 @@ TEST_F(AimTest, DraggingOntoAButtonCancelsWithoutFiring) {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     auto* canvasObject = engine::GameObject::CreateWith<engine::RectTransform>("Canvas");
     canvasObject->AddComponent<engine::Canvas>();
-    auto* button = engine::GameObject::CreateWith<engine::RectTransform>("PauseButton", canvasObject->transform());
+    auto* button =
+        engine::GameObject::CreateWith<engine::RectTransform>("PauseButton", canvasObject->transform());
     auto* rt = static_cast<engine::RectTransform*>(button->transform());
     rt->SetAnchorMin({1, 1});
     rt->SetAnchorMax({1, 1});

@@ -8,7 +8,7 @@
 namespace {
 // The shipped design table repeats maps 21..40 after stage 40.
 class StageDataTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         StageData::Reset();
         AddressableManager::Instance()->Initialized();
@@ -47,8 +47,8 @@ TEST_F(StageDataTest, TargetScoreOfTheWorkedExample) {
     int placed = 0;
     for (int c = 0; c < 9 && placed < 26; ++c)
         for (int r = 0; r < 20 && placed < 26; ++r, ++placed) s.mapData[c][r].id = DEFULT;
-    s.mapData[8][19].id = MINI_FULL;       // counts 4
-    s.mapData[8][18].id = RAY_WIDTH;       // counts 0
+    s.mapData[8][19].id = MINI_FULL;         // counts 4
+    s.mapData[8][18].id = RAY_WIDTH;         // counts 0
     s.mapData[8][17].id = CHANGE_DIRECTION;  // counts 0
     EXPECT_EQ(StageData::GetTargetScore(s), 450);
 }

@@ -22,11 +22,11 @@ TEST(StageBuilder, HitPointsFollowTheFormulaAndRounding) {
         int expected;
     };
     const Case cases[] = {
-        {1100, 0, 10, 2, 1.5f, 17},   // 1.5 x 10 + 2
-        {2100, 0, 10, 2, 1.5f, 34},   // doubled kind 1100
-        {1100, 4, 10, 0, 0.1f, 1},    // 0.4 -> never below 1
-        {1100, 5, 10, 0, 0.5f, 3},    // 2.5 -> halves up
-        {1100, 249, 10, 0, 0.01f, 2}, // 2.49 -> 2
+        {1100, 0, 10, 2, 1.5f, 17},    // 1.5 x 10 + 2
+        {2100, 0, 10, 2, 1.5f, 34},    // doubled kind 1100
+        {1100, 4, 10, 0, 0.1f, 1},     // 0.4 -> never below 1
+        {1100, 5, 10, 0, 0.5f, 3},     // 2.5 -> halves up
+        {1100, 249, 10, 0, 0.01f, 2},  // 2.49 -> 2
     };
     for (const Case& c : cases) {
         Stage s = oneCell(c.id, c.hp, c.baseHp, c.add, c.addP);

@@ -28,7 +28,7 @@ struct TestPopup : UIScreen {
 };
 
 class UIManagerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         g_backkeys.clear();
         for (const char* parent : {"UIScreen", "UIPopup", "UIImplicit"})
@@ -36,16 +36,17 @@ protected:
         for (const char* name : {"A", "B", "C", "OptionPopup", "NoticePopup", "Stubborn"}) {
             bool notice = std::string(name) == "NoticePopup";
             bool stubborn = std::string(name) == "Stubborn";
-            app.assets().RegisterTemplate(std::string("UIScreen/Popup/") + name, [notice, stubborn](engine::Transform* p) {
-                auto* go = engine::GameObject::CreateWith<engine::RectTransform>("popup", p, false);
-                go->AddComponent<engine::Canvas>();
-                auto* s = go->AddComponent<TestPopup>();
-                s->_isPopup = true;
-                s->_isImplicit = notice;
-                s->handlesBack = !stubborn;
-                go->SetActive(true);
-                return go;
-            });
+            app.assets().RegisterTemplate(
+                std::string("UIScreen/Popup/") + name, [notice, stubborn](engine::Transform* p) {
+                    auto* go = engine::GameObject::CreateWith<engine::RectTransform>("popup", p, false);
+                    go->AddComponent<engine::Canvas>();
+                    auto* s = go->AddComponent<TestPopup>();
+                    s->_isPopup = true;
+                    s->_isImplicit = notice;
+                    s->handlesBack = !stubborn;
+                    go->SetActive(true);
+                    return go;
+                });
         }
         app.assets().RegisterTemplate("UIScreen/Scene/Main", [](engine::Transform* p) {
             auto* go = engine::GameObject::CreateWith<engine::RectTransform>("screen", p, false);
