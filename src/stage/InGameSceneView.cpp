@@ -1,5 +1,7 @@
 #include "stage/InGameSceneView.h"
 
+#include "stage/StageTexts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -161,7 +163,11 @@ Text* label(RectTransform* rt, const std::string& text, int size, Color color, T
     t->bold = bold;
     t->language = "en";
     t->raycastTarget = false;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
+    // Words in some languages run long: shrink to the box rather than spill out of it.
+    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = std::max(12, size / 2);
     return t;
 }
 
@@ -289,8 +295,9 @@ void InGameSceneView::buildBottomBar(const Art& art) {
           Image::Type::Simple);
     m_balls = label(box("BallText", root, 88.f, 1094.f, 220.f, 60.f), "x 0", 36, kLook.text,
                     TextAnchor::MiddleLeft);
-    label(box("BallCaption", root, 32.f, 1150.f, 260.f, 30.f), "BALLS", 20, kLook.muted,
-          TextAnchor::MiddleLeft);
+    Text* caption = label(box("BallCaption", root, 32.f, 1150.f, 260.f, 30.f), "", 20, kLook.muted,
+                          TextAnchor::MiddleLeft);
+    caption->text = StageTexts::Balls(caption);
 
     RectTransform* dr = box(kDownButtonName, root, 452.f, 1088.f, 236.f, 88.f);
     m_downBack = image(dr, art.downOff.sprite, art.downOff.color, Image::Type::Sliced, true);
@@ -299,10 +306,12 @@ void InGameSceneView::buildBottomBar(const Art& art) {
     m_downOn = art.downOn;
     m_downOff = art.downOff;
     image(box("Icon", dr, 20.f, 18.f, 48.f, 48.f), art.down.sprite, art.down.color, Image::Type::Simple);
-    label(box("Label", dr, 78.f, 0.f, 150.f, 84.f), "RECALL", 28, Color::white(), TextAnchor::MiddleLeft);
+    Text* recall = label(box("Label", dr, 78.f, 0.f, 150.f, 84.f), "", 28, Color::white(), TextAnchor::MiddleLeft);
+    recall->text = StageTexts::Recall(recall);
 
-    m_hint = label(box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "Drag on the field to aim, release to fire",
-                   20, kLook.muted, TextAnchor::MiddleCenter, false);
+    m_hint = label(box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted, TextAnchor::MiddleCenter,
+                   false);
+    m_hint->text = StageTexts::AimHint(m_hint.get());
 }
 
 void InGameSceneView::buildPausePanel(const Art& art) {
@@ -317,12 +326,18 @@ void InGameSceneView::buildPausePanel(const Art& art) {
     });
     RectTransform* card = box("Card", panel, 130.f, 470.f, 460.f, 300.f);
     image(card, art.panel.sprite, art.panel.color, Image::Type::Sliced);
-    label(box("Title", card, 0.f, 44.f, 460.f, 80.f), "PAUSED", 60, kLook.text, TextAnchor::MiddleCenter);
+    {
+        Text* title = label(box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text, TextAnchor::MiddleCenter);
+        title->text = StageTexts::Paused(title);
+    }
     label(box("Hint", card, 0.f, 140.f, 460.f, 40.f), "Tap or press Esc to resume", 24, kLook.muted,
           TextAnchor::MiddleCenter, false);
     RectTransform* go = box("Resume", card, 120.f, 200.f, 220.f, 76.f);
     image(go, art.resume.sprite, art.resume.color, Image::Type::Sliced);
-    label(box("Label", go, 0.f, 0.f, 220.f, 72.f), "RESUME", 28, Color::white(), TextAnchor::MiddleCenter);
+    {
+        Text* resume = label(box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28, Color::white(), TextAnchor::MiddleCenter);
+        resume->text = StageTexts::Resume(resume);
+    }
     m_pausePanel = panel->gameObject();
 }
 
@@ -396,11 +411,11 @@ std::string InGameSceneView::scoreLabel() const {
 
 std::string InGameSceneView::stageLabel() const {
     GameScene* g = GameScene::Instance();
-    return engine::Format("STAGE {0}", g ? g->m_stageNumber : 0);
+    return StageTexts::Stage(g ? g->m_stageNumber : 0, m_stage.get());
 }
 
 std::string InGameSceneView::linesLabel() const {
-    return engine::Format("{0} {1} LEFT", m_remainLines, m_remainLines == 1 ? "LINE" : "LINES");
+    return StageTexts::LinesLeft(m_remainLines, m_lines.get());
 }
 
 std::string InGameSceneView::ballsLabel() const {
@@ -449,7 +464,7 @@ void InGameSceneView::Update() {
     }
     if (g->turn() != m_shownTurn) {
         m_shownTurn = g->turn();
-        if (Text* t = m_turn.get()) t->text = engine::Format("TURN {0}", m_shownTurn);
+        if (Text* t = m_turn.get()) t->text = StageTexts::Turn(m_shownTurn, t);
     }
     if (Text* hint = m_hint.get()) {
         bool aiming = g->status() == GameStatus::IDLE || g->status() == GameStatus::AIM;

@@ -1,5 +1,7 @@
 #include "stage/StageScene.h"
 
+#include "stage/StageTexts.h"
+
 #include <string>
 #include <utility>
 
@@ -239,6 +241,7 @@ void registerTemplates() {
 
 /// The services every scene of the game relies on, created once and kept across scenes.
 void ensureServices() {
+    StageTexts::EnsureLocalization();
     AddressableManager* am = AddressableManager::Instance();
     if (am) am->Initialized();
     if (DataManager* data = DataManager::Instance()) data->init();

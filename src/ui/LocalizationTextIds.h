@@ -117,6 +117,8 @@ enum class UIText : int32_t {
     COMPLIMENT_AMAZING = 10126,
     SPEED = 10127,
     NEW_RECORD = 10128,
+    LINES_LEFT = 10129,  // "{0} lines left"
+    AIM_HINT = 10130,    // "Drag on the field to aim, release to fire"
     // 10200: items
     ITEMS = 10200,
     ITEM_BALL = 10201,

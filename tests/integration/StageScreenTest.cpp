@@ -75,10 +75,10 @@ TEST_F(StageScreenTest, ShowsTheStageAndFollowsTheVolley) {
     app->RunFrames(2);
     InGameSceneView* v = view();
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(v->stageLabel(), "STAGE 3");
+    EXPECT_EQ(v->stageLabel(), "Stage 3");
     EXPECT_EQ(v->scoreLabel(), "0");
     EXPECT_EQ(v->ballsLabel(), "x 24");
-    EXPECT_EQ(v->linesLabel(), "0 LINES LEFT");
+    EXPECT_EQ(v->linesLabel(), "0 lines left");
     EXPECT_EQ(v->litStars(), 1);  // any clear earns the first
     EXPECT_FALSE(v->downButtonInteractable());
 
