@@ -1,5 +1,6 @@
 #include "app/AnalyticsUtility.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -22,8 +23,11 @@ void record(AnalyticsUtility::Event e) {
     for (const auto& [k, v] : e.parameters) params[k] = v;
     line["parameters"] = params;
     // Append-only log: a torn last line after a crash loses one event, never a save.
-    std::ofstream out(DataFolder::Path() / "analytics.jsonl", std::ios::app);
-    if (out) out << line.dump() << '\n';
+    // Without a data folder (no home to put it in) the event is kept in memory only.
+    if (std::filesystem::path dir = DataFolder::Path(); !dir.empty()) {
+        std::ofstream out(dir / "analytics.jsonl", std::ios::app);
+        if (out) out << line.dump() << '\n';
+    }
     auto& s = sent();
     if (s.size() >= kKept) s.erase(s.begin(), s.begin() + static_cast<long>(kKept / 2));
     s.push_back(std::move(e));

@@ -25,15 +25,13 @@ struct ProbeState {
     std::optional<bool> answer;
     Clock::time_point answeredAt{};
     bool running = false;
-    std::thread worker;
-    // The worker is joined before the process's statics go, so it never touches freed state.
-    ~ProbeState() {
-        if (worker.joinable()) worker.join();
-    }
 };
+// Never destroyed, and the background probe runs detached and touches nothing else: exit never
+// waits for a slow connection, and a forked child (which has no copy of the probe's thread) never
+// joins a thread that is not its own.
 ProbeState& state() {
-    static ProbeState s;
-    return s;
+    static ProbeState* s = new ProbeState;
+    return *s;
 }
 
 // One TCP connection attempt per resolved address, each bounded by the time-out.
@@ -65,15 +63,14 @@ bool connectOnce(const Reachability::Endpoint& ep) {
     return ok;
 }
 
-bool probe() {
+// The host to probe, from the settings; nullopt (with a log line) when none is usable.
+std::optional<Reachability::Endpoint> configuredEndpoint() {
     std::string url = Settings::GetString("reachabilityHost");
     if (url.empty()) url = Settings::GetString("gameServerHost");
     std::optional<Reachability::Endpoint> ep = Reachability::EndpointOf(url);
-    if (!ep) {
+    if (!ep)
         engine::Log::Error("Reachability - no usable host in the settings reachabilityHost / gameServerHost");
-        return false;
-    }
-    return connectOnce(*ep);
+    return ep;
 }
 
 void record(ProbeState& s, bool answer) {
@@ -113,15 +110,20 @@ bool Reachability::IsReachable() {
     bool stale =
         !s.answer || std::chrono::duration<double>(Clock::now() - s.answeredAt).count() > kRecheckSeconds;
     if (stale && !s.running) {
-        if (s.worker.joinable()) s.worker.join();  // finished: it cleared `running`
-        s.running = true;
-        s.worker = std::thread([] {
-            bool answer = probe();
-            ProbeState& st = state();
-            std::lock_guard l(st.mutex);
-            record(st, answer);
-            st.running = false;
-        });
+        // The settings and the log are read here, so the thread needs nothing but the endpoint.
+        std::optional<Endpoint> ep = configuredEndpoint();
+        if (!ep) {
+            record(s, false);
+        } else {
+            s.running = true;
+            std::thread([endpoint = *ep] {
+                bool answer = connectOnce(endpoint);
+                ProbeState& st = state();
+                std::lock_guard l(st.mutex);
+                record(st, answer);
+                st.running = false;
+            }).detach();
+        }
     }
     return s.answer.value_or(true);
 }
@@ -131,7 +133,8 @@ bool Reachability::CheckNow() {
         std::lock_guard lock(state().mutex);
         if (state().forTests) return *state().forTests;
     }
-    bool answer = probe();
+    std::optional<Endpoint> ep = configuredEndpoint();
+    bool answer = ep && connectOnce(*ep);
     ProbeState& s = state();
     std::lock_guard lock(s.mutex);
     record(s, answer);

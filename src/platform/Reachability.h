@@ -7,7 +7,8 @@
 // returns the last probe's answer and starts a new probe in the background when that answer is
 // older than kRecheckSeconds. Before the first probe has answered it returns true, so a slow
 // network is not mistaken for none (the requests themselves then time out and report failure).
-// CheckNow() probes and waits, for start-up and tests.
+// CheckNow() probes and waits, for start-up and tests. A background probe still connecting when
+// the process exits is abandoned; exit never waits for it.
 //
 // Tests may fix the answer with SetForTests; the probe is then not run. All functions may be called
 // from any thread.

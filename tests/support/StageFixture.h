@@ -33,6 +33,9 @@ class StageTest : public ::testing::Test {
     ~StageTest() override {
         app.reset();
         PlayerPrefs::Save();  // while the data folder still exists
+        // The next test must not see this one's preferences or write into its folder.
+        PlayerPrefs::Reload();
+        DataFolder::SetPath({});
         StageData::Reset();
         GameScene::CurrencyStage = -1;
     }

@@ -22,7 +22,12 @@ protected:
             audio->clipArray.push_back(engine::AudioClip::Silent(name, seconds));
         audio->Initialize();
     }
-    void TearDown() override { PlayerPrefs::Save(); }
+    void TearDown() override {
+        PlayerPrefs::Save();
+        // The next test must not see this one's preferences or write into its folder.
+        PlayerPrefs::Reload();
+        DataFolder::SetPath({});
+    }
     float time(const char* key) { return audio->player(key)->time(); }
 
     TempDir data;

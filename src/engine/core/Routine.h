@@ -4,7 +4,8 @@
 //   WaitForSecondsRealtime(s)  real time
 //   NextFrame{}                one frame
 //   WaitForFixedUpdate{}       the next physics step
-//   WaitUntil(pred), WaitWhile(pred)   checked once a frame, first in the next frame
+//   WaitUntil(pred), WaitWhile(pred)   checked once a frame, first in the next frame (a
+//                              condition written inside the co_await owns nothing: see below)
 //   otherRoutine()             a nested routine, run at once and to its end
 // Every wait but a nested routine suspends for at least one frame (or one physics step).
 // Frame waits are checked after Update; physics-step waits after the step's contact callbacks.
@@ -13,6 +14,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -115,9 +117,23 @@ struct WaitForFixedUpdate {
     void await_resume() const noexcept {}
 };
 
+namespace detail {
+/// What WaitUntil and WaitWhile accept as their condition: anything callable, but a temporary
+/// only when it owns nothing. g++ 12 destroys a temporary made inside a co_await expression twice,
+/// so a lambda written there that captures a string, a shared pointer or an engine::Weak by value
+/// would free it twice. Capture `this`, references or plain values; or build the condition before
+/// the co_await and pass it by name.
+template <class F, class Awaiter>
+concept ConditionArgument =
+    !std::is_same_v<std::remove_cvref_t<F>, Awaiter> &&
+    (std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>);
+}  // namespace detail
+
 struct WaitUntil {
     std::function<bool()> predicate;
-    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires detail::ConditionArgument<F, WaitUntil>
+    explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
@@ -125,7 +141,9 @@ struct WaitUntil {
 
 struct WaitWhile {
     std::function<bool()> predicate;
-    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+    template <class F>
+    requires detail::ConditionArgument<F, WaitWhile>
+    explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {}
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}

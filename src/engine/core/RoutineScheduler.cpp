@@ -175,11 +175,14 @@ void RoutineScheduler::ResumeFrame(int64_t frame, double scaledTime, double real
                 ready = realTime + kTimeTolerance >= t.until;
                 break;
             case WaitKind::Until:
-                ready = !t.predicate || t.predicate();
+            case WaitKind::While: {
+                // Held here while it runs: a predicate that stops its own routine makes finish()
+                // drop the task's copy, which must not free the callable in the middle of its call.
+                std::function<bool()> predicate = std::move(t.predicate);
+                ready = !predicate || predicate() == (t.kind == WaitKind::Until);
+                if (!t.finished) t.predicate = std::move(predicate);
                 break;
-            case WaitKind::While:
-                ready = !t.predicate || !t.predicate();
-                break;
+            }
             default:
                 break;
         }

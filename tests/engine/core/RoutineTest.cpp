@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -174,6 +176,47 @@ TEST_F(RoutineTest, ConditionWaitsAreCheckedOncePerFrameFromTheNext) {
     app.Tick();
     EXPECT_EQ(untilAt, 4);
     EXPECT_EQ(whileAt, 4);
+}
+
+// A condition written inside the co_await may not own anything (the compiler would free what it
+// owns twice); one built beforehand and passed by name may.
+namespace {
+auto owningCondition = [s = std::string("owned")] { return s.empty(); };
+}  // namespace
+static_assert(std::is_constructible_v<WaitUntil, decltype([] { return true; })>);
+static_assert(std::is_constructible_v<WaitWhile, decltype([n = 3] { return n > 0; })>);
+static_assert(!std::is_constructible_v<WaitUntil, decltype(owningCondition)>);
+static_assert(!std::is_constructible_v<WaitWhile, std::function<bool()>>);
+static_assert(std::is_constructible_v<WaitUntil, decltype(owningCondition)&>);
+static_assert(std::is_constructible_v<WaitWhile, std::function<bool()>&>);
+
+// A condition may stop its own routine (here by deactivating the object) and still use what it
+// captured until it returns.
+TEST_F(RoutineTest, AConditionThatStopsItsOwnRoutineRunsToItsEnd) {
+    for (bool until : {true, false}) {
+        SCOPED_TRACE(until ? "WaitUntil" : "WaitWhile");
+        std::string seen;
+        bool resumed = false;
+        // Ends the wait either way, after stopping the routine.
+        std::function<bool()> condition = [this, &seen, until, kept = std::string(40, 'k')] {
+            host->gameObject()->SetActive(false);
+            seen = kept;
+            return until;
+        };
+        auto r = [&]() -> Routine {
+            if (until)
+                co_await WaitUntil(condition);
+            else
+                co_await WaitWhile(condition);
+            resumed = true;
+        };
+        host->gameObject()->SetActive(true);
+        host->StartCoroutine(r());
+        app.Tick();
+        EXPECT_EQ(seen, std::string(40, 'k'));
+        EXPECT_FALSE(resumed);
+        EXPECT_EQ(app.routines().count(), 0u);
+    }
 }
 
 TEST_F(RoutineTest, FixedUpdateWaitResumesOncePerPhysicsStep) {

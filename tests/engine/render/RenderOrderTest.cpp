@@ -89,11 +89,15 @@ TEST_F(RenderTest, SortingLayerNamesMapToStableIdsAndOrderedValues) {
         EXPECT_EQ(SortingLayer::IDToName(SortingLayer::NameToID(name)), name);
     }
     EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
+    // An unknown name is reported once per process: a fresh name each time this test runs, so a
+    // repeated run still sees its line.
+    static int runs = 0;
+    const std::string unknown = "NoSuchLayer" + std::to_string(++runs);
     LogCapture log;
     auto* r = Solid(Color::white());
-    r->SetSortingLayerName("NoSuchLayer");
+    r->SetSortingLayerName(unknown);
     EXPECT_EQ(r->sortingLayerName(), "Default");
-    EXPECT_TRUE(log.Contains("NoSuchLayer"));
+    EXPECT_TRUE(log.Contains(unknown));
 }
 
 namespace {

@@ -62,8 +62,9 @@ TEST(BrickvolleyBinary, ScreenshotAndHeadlessRunsExitCleanly) {
     TempDir dir;
     std::string shot = dir.file("out.png");
     std::string quiet = " > " + dir.file("log.txt") + " 2>&1";
-    // No display is needed: run without one even when the test machine has it.
-    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY ";
+    // No display is needed: run without one even when the test machine has it. The runs keep
+    // their preferences and analytics in the temporary folder, never in the player's own.
+    std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY BRICKVOLLEY_DATA_DIR=" + dir.file("data") + " ";
     EXPECT_EQ(std::system((env + exe + " --headless --frames 3" + quiet).c_str()), 0);
     EXPECT_EQ(
         std::system(
