@@ -2,10 +2,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
 #include <hb-ft.h>
 #include <hb.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -49,13 +51,18 @@ bool SdlFontFace::HasCharacter(uint32_t codepoint) const {
     return FT_Get_Char_Index(face_, codepoint) != 0;
 }
 
-const SdlFontFace::Glyph& SdlFontFace::GetGlyph(uint32_t glyphIndex) {
-    auto found = glyphs_.find(glyphIndex);
+const SdlFontFace::Glyph& SdlFontFace::GetGlyph(uint32_t glyphIndex, int phase) {
+    phase = std::clamp(phase, 0, kSubpixelPhases - 1);
+    const uint64_t key = (static_cast<uint64_t>(glyphIndex) << 8) | static_cast<uint64_t>(phase);
+    auto found = glyphs_.find(key);
     if (found != glyphs_.end()) return found->second;
-    Glyph& g = glyphs_[glyphIndex];
+    Glyph& g = glyphs_[key];
     if (FT_Load_Glyph(face_, glyphIndex, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) return g;
     FT_GlyphSlot slot = face_->glyph;
     if (embolden_) FT_GlyphSlot_Embolden(slot);
+    // Light hinting leaves horizontal outlines alone, so a shifted outline is the same letter.
+    if (phase != 0 && slot->format == FT_GLYPH_FORMAT_OUTLINE)
+        FT_Outline_Translate(&slot->outline, phase * 64 / kSubpixelPhases, 0);
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return g;
     const FT_Bitmap& bm = slot->bitmap;
     g.left = slot->bitmap_left;

@@ -1,6 +1,8 @@
 #pragma once
 // One font face open at one pixel size: the FreeType face, the HarfBuzz font that shapes with
 // it, and the glyphs rasterised so far (8-bit coverage, light hinting for crisp small text).
+// Glyphs are rasterised at a quarter-pixel horizontal phase, so letters keep the spacing the
+// shaper gave them instead of jumping by up to a pixel where their pen positions round.
 // Engine-internal: part of the desktop font library.
 
 #include <cstdint>
@@ -33,8 +35,10 @@ class SdlFontFace {
 
     bool HasCharacter(uint32_t codepoint) const;
     hb_font_t* shaper() const { return hb_; }
-    /// Rasterised glyph by glyph index; references stay valid until TrimGlyphs.
-    const Glyph& GetGlyph(uint32_t glyphIndex);
+    static constexpr int kSubpixelPhases = 4;
+    /// Rasterised glyph by glyph index, its outline moved right by phase / kSubpixelPhases of a
+    /// pixel (0 <= phase < kSubpixelPhases); references stay valid until TrimGlyphs.
+    const Glyph& GetGlyph(uint32_t glyphIndex, int phase = 0);
 
     // Line metrics in whole pixels.
     int ascender() const { return ascender_; }
@@ -52,7 +56,7 @@ class SdlFontFace {
     hb_font_t* hb_ = nullptr;
     bool embolden_ = false;
     int ascender_ = 0, descender_ = 0, lineHeight_ = 0;
-    std::unordered_map<uint32_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, Glyph> glyphs_;  // by glyph index and phase
     size_t glyphBytes_ = 0;
 };
 

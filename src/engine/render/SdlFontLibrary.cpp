@@ -131,7 +131,8 @@ struct SdlFontLibrary::Layout {
     struct Placed {
         SdlFontFace* face;
         uint32_t index;
-        int x, y;  // pen position in layout-box pixels (y = baseline)
+        int x, y;   // pen position in layout-box pixels (y = baseline)
+        int phase;  // the pen's fraction of a pixel right of x, in SdlFontFace phases
     };
     std::vector<Placed> glyphs;
     int minX = 0, minY = 0, maxX = 0, maxY = 0;  // image bounds in layout-box pixels
@@ -401,9 +402,15 @@ SdlFontLibrary::Layout SdlFontLibrary::layout(const TextRequest& r) {
         if (k + 1 == lines.size()) out.advance = offset + roundPixels(l.advance);
         for (const Paragraph::Glyph& g : l.paragraph->glyphs) {
             if (g.cluster < l.begin || g.cluster >= l.end) continue;
-            Layout::Placed placed{g.face, g.index, offset + roundPixels(g.pen - lineStart + g.xOffset),
-                                  baseline - roundPixels(g.yOffset)};
-            const SdlFontFace::Glyph& bitmap = g.face->GetGlyph(g.index);
+            // The pen to the nearest quarter pixel: whole pixels and a phase.
+            constexpr int32_t kStep = 64 / SdlFontFace::kSubpixelPhases;
+            const int32_t pen26 = offset * 64 + g.pen - lineStart + g.xOffset;
+            const int32_t steps = static_cast<int32_t>(std::floor((pen26 + kStep / 2) / double(kStep)));
+            const int32_t whole =
+                static_cast<int32_t>(std::floor(steps / double(SdlFontFace::kSubpixelPhases)));
+            Layout::Placed placed{g.face, g.index, static_cast<int>(whole), baseline - roundPixels(g.yOffset),
+                                  static_cast<int>(steps - whole * SdlFontFace::kSubpixelPhases)};
+            const SdlFontFace::Glyph& bitmap = g.face->GetGlyph(g.index, placed.phase);
             if (bitmap.width > 0 && bitmap.rows > 0) {
                 out.minX = std::min(out.minX, placed.x + bitmap.left);
                 out.minY = std::min(out.minY, placed.y - bitmap.top);
@@ -445,7 +452,7 @@ std::shared_ptr<const TextImage> SdlFontLibrary::draw(const Layout& l, const Tex
     std::vector<uint8_t> pixels(static_cast<size_t>(w) * h * 4);
     for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
     for (const Layout::Placed& g : l.glyphs) {
-        const SdlFontFace::Glyph& bitmap = g.face->GetGlyph(g.index);
+        const SdlFontFace::Glyph& bitmap = g.face->GetGlyph(g.index, g.phase);
         const int x0 = g.x + bitmap.left - l.minX, y0 = g.y - bitmap.top - l.minY;
         for (int y = std::max(0, -y0); y < bitmap.rows && y0 + y < h; ++y) {
             const uint8_t* src = bitmap.coverage.data() + static_cast<size_t>(y) * bitmap.width;

@@ -256,6 +256,42 @@ TEST(FontLibraryTest, MeasureMatchesRender) {
     EXPECT_GT(blank->height, 32);
 }
 
+// Centres (by coverage) of the ink runs of a one-line image, left to right; runs are split by
+// columns without ink.
+std::vector<double> InkRunCentres(const TextImage& image) {
+    std::vector<double> centres;
+    const auto& px = image.texture->pixels();
+    const int w = image.texture->width(), h = image.texture->height();
+    double sum = 0, moment = 0;
+    for (int x = 0; x <= w; ++x) {
+        double column = 0;
+        for (int y = 0; x < w && y < h; ++y) column += px[(static_cast<size_t>(y) * w + x) * 4 + 3];
+        if (column > 0) {
+            sum += column;
+            moment += column * x;
+        } else if (sum > 0) {
+            centres.push_back(moment / sum);
+            sum = moment = 0;
+        }
+    }
+    return centres;
+}
+
+TEST(FontLibraryTest, RepeatedLettersKeepEvenSpacingAtFractionalAdvances) {
+    // Rounding each glyph to a whole pixel made gaps jump by up to a pixel inside words; glyphs
+    // are placed to a quarter pixel, so the same letter repeats at the same distance.
+    engine::SdlFontLibrary fonts;
+    for (int size : {17, 23, 29, 37}) {
+        auto image = fonts.Render(Req("llllllllllll", "en", size));
+        ASSERT_TRUE(image->texture);
+        std::vector<double> centres = InkRunCentres(*image);
+        ASSERT_EQ(centres.size(), 12u) << size << " px";
+        const double mean = (centres.back() - centres.front()) / 11.0;
+        for (size_t i = 1; i < centres.size(); ++i)
+            EXPECT_NEAR(centres[i] - centres[i - 1], mean, 0.3) << size << " px, letter " << i;
+    }
+}
+
 TEST(FontLibraryTest, CacheReturnsTheSameImageAndEvictsLeastRecentlyUsed) {
     engine::SdlFontLibrary fonts;
     auto a = fonts.Render(Req("Score 100"));
