@@ -9,6 +9,7 @@
 //   --scene NAME       the scene to open (default: the game's first scene)
 //   --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (left < 0)
 //   --fire             with --aim: release it, so the picture shows the volley in flight
+//   --paused           with --screenshot: press the back key first, so the picture shows the pause panel
 //   --windowed         with --screenshot: run in the window and capture it at its drawable size
 //   --width W --height H   headless screen and screenshot size in pixels (default 720 x 1280)
 //   --data-dir DIR     where the profile and preferences live
@@ -46,6 +47,7 @@ struct Options {
     bool windowed = false;
     bool autoplay = false;
     bool fire = false;
+    bool paused = false;
     int frames = -1;
     int width = 720;
     int height = 1280;
@@ -62,7 +64,8 @@ struct Options {
 constexpr const char* kUsage =
     "usage: brickvolley [--stage N] [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
     "                   [--autoplay [--stages A-B]]\n"
-    "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--width W] [--height H]]\n";
+    "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
+    "[--height H]]\n";
 
 bool parseWhole(const char* text, long max, long& out) {
     char* end = nullptr;
@@ -118,6 +121,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.autoplay = true;
         } else if (a == "--fire") {
             o.fire = true;
+        } else if (a == "--paused") {
+            o.paused = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames)) return false;
         } else if (a == "--width") {
@@ -239,6 +244,7 @@ int stageScreenshot(engine::Application& app, const Options& opt) {
             return 1;
         }
     }
+    if (opt.paused) app.InjectKeyPress(engine::KeyCode::Escape);
     app.RunFrames(after);
     return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
 }

@@ -306,11 +306,12 @@ void InGameSceneView::buildBottomBar(const Art& art) {
     m_downOn = art.downOn;
     m_downOff = art.downOff;
     image(box("Icon", dr, 20.f, 18.f, 48.f, 48.f), art.down.sprite, art.down.color, Image::Type::Simple);
-    Text* recall = label(box("Label", dr, 78.f, 0.f, 150.f, 84.f), "", 28, Color::white(), TextAnchor::MiddleLeft);
+    Text* recall =
+        label(box("Label", dr, 78.f, 2.f, 140.f, 84.f), "", 28, Color::white(), TextAnchor::MiddleLeft);
     recall->text = StageTexts::Recall(recall);
 
-    m_hint = label(box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted, TextAnchor::MiddleCenter,
-                   false);
+    m_hint = label(box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted,
+                   TextAnchor::MiddleCenter, false);
     m_hint->text = StageTexts::AimHint(m_hint.get());
 }
 
@@ -327,15 +328,20 @@ void InGameSceneView::buildPausePanel(const Art& art) {
     RectTransform* card = box("Card", panel, 130.f, 470.f, 460.f, 300.f);
     image(card, art.panel.sprite, art.panel.color, Image::Type::Sliced);
     {
-        Text* title = label(box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text, TextAnchor::MiddleCenter);
+        Text* title =
+            label(box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text, TextAnchor::MiddleCenter);
         title->text = StageTexts::Paused(title);
     }
-    label(box("Hint", card, 0.f, 140.f, 460.f, 40.f), "Tap or press Esc to resume", 24, kLook.muted,
-          TextAnchor::MiddleCenter, false);
+    {
+        Text* hint = label(box("Hint", card, 20.f, 130.f, 420.f, 60.f), "", 24, kLook.muted,
+                           TextAnchor::MiddleCenter, false);
+        hint->text = StageTexts::PauseHint(hint);
+    }
     RectTransform* go = box("Resume", card, 120.f, 200.f, 220.f, 76.f);
     image(go, art.resume.sprite, art.resume.color, Image::Type::Sliced);
     {
-        Text* resume = label(box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28, Color::white(), TextAnchor::MiddleCenter);
+        Text* resume =
+            label(box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28, Color::white(), TextAnchor::MiddleCenter);
         resume->text = StageTexts::Resume(resume);
     }
     m_pausePanel = panel->gameObject();

@@ -33,10 +33,21 @@ std::string StageTexts::Turn(int turn, engine::Text* label) {
 std::string StageTexts::LinesLeft(int lines, engine::Text* label) {
     return localized(UIText::LINES_LEFT, "{0} lines left", label, std::to_string(lines));
 }
-std::string StageTexts::Balls(engine::Text* label) { return localized(UIText::BALLS, "Balls", label); }
-std::string StageTexts::Recall(engine::Text* label) { return localized(UIText::RECALL_BALLS, "Recall", label); }
+std::string StageTexts::Balls(engine::Text* label) {
+    return localized(UIText::BALLS, "Balls", label);
+}
+std::string StageTexts::Recall(engine::Text* label) {
+    return localized(UIText::RECALL_BALLS, "Recall", label);
+}
 std::string StageTexts::AimHint(engine::Text* label) {
     return localized(UIText::AIM_HINT, "Drag on the field to aim, release to fire", label);
 }
-std::string StageTexts::Paused(engine::Text* label) { return localized(UIText::PAUSE, "Paused", label); }
-std::string StageTexts::Resume(engine::Text* label) { return localized(UIText::RESUME, "Resume", label); }
+std::string StageTexts::Paused(engine::Text* label) {
+    return localized(UIText::PAUSE, "Paused", label);
+}
+std::string StageTexts::Resume(engine::Text* label) {
+    return localized(UIText::RESUME, "Resume", label);
+}
+std::string StageTexts::PauseHint(engine::Text* label) {
+    return localized(UIText::PAUSE_HINT, "Tap or press Esc to resume", label);
+}

@@ -9,7 +9,7 @@ class Text;
 }
 
 class StageTexts {
-public:
+  public:
     /// Places the language service when no earlier scene did (the play scene opened directly)
     /// and loads its tables.
     static void EnsureLocalization();
@@ -21,4 +21,5 @@ public:
     static std::string AimHint(engine::Text* label = nullptr);
     static std::string Paused(engine::Text* label = nullptr);
     static std::string Resume(engine::Text* label = nullptr);
+    static std::string PauseHint(engine::Text* label = nullptr);
 };

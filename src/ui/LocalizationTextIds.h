@@ -119,6 +119,7 @@ enum class UIText : int32_t {
     NEW_RECORD = 10128,
     LINES_LEFT = 10129,  // "{0} lines left"
     AIM_HINT = 10130,    // "Drag on the field to aim, release to fire"
+    PAUSE_HINT = 10131,  // "Tap or press Esc to resume"
     // 10200: items
     ITEMS = 10200,
     ITEM_BALL = 10201,

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -14,11 +16,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "stage/AutoPlayer.h"
 #include "stage/InGameSceneView.h"
 #include "stage/StageAdvance.h"
 #include "support/StageFixture.h"
+#include "ui/Localization.h"
+#include "ui/LocalizationType.h"
 #include "ui/UIBlind.h"
 
 namespace {
@@ -131,6 +136,30 @@ TEST_F(StageScreenTest, TheBackKeyPausesAVolleyAndAKeyOrATapResumesIt) {
         EXPECT_EQ(engine::Time::timeScale(), scene->timeScale());
         EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
     }
+}
+
+TEST_F(StageScreenTest, EveryLabelSpeaksThePlayersLanguage) {
+    // In Russian any Latin word on the screen is English left behind; only the key name "Esc"
+    // and the "x" of the ball count are the same in every language.
+    PlayerPrefs::SetInt(Localization::KEY_LANGUAGE, static_cast<int>(LocalizationType::ru));
+    AddMap(1, rowsMap(30, 500, 11, {8, 9}));
+    Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    FireOnce(5.f);
+    app->InjectKeyPress(engine::KeyCode::Escape);  // the pause panel's texts are built too
+    app->RunFrames(3);
+    ASSERT_TRUE(pausePanel() && pausePanel()->activeInHierarchy());
+
+    int labels = 0;
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>(true)) {
+        std::string latin = t->text;
+        for (const char* same : {"Esc", "x "})
+            for (size_t at; (at = latin.find(same)) != std::string::npos;) latin.erase(at, std::strlen(same));
+        EXPECT_FALSE(std::any_of(latin.begin(), latin.end(), [](unsigned char c) { return std::isalpha(c); }))
+            << t->gameObject()->name() << ": \"" << t->text << "\"";
+        ++labels;
+    }
+    EXPECT_GE(labels, 8);
 }
 
 TEST_F(StageScreenTest, SpaceRecallsTheVolleyLikeTheDownButton) {
