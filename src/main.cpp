@@ -16,6 +16,7 @@
 //   --seed N           seed of the game's random numbers (default: from the clock in the window,
 //                      fixed when headless)
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -223,11 +224,12 @@ int describeStage(engine::Application& app, const Options& opt) {
     return 0;
 }
 
-/// The picture of a stage: waiting, holding an aim, or with the volley in flight.
-int stageScreenshot(engine::Application& app, const Options& opt) {
+/// Brings a stage to the moment of its picture: waiting, holding an aim, with the volley in
+/// flight, or paused; runs all frames but the last `keep`. False (with a log line) when it can't.
+bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
     if (!runUntilIdle(app, 10.f)) {
         engine::Log::Error("stage {0} did not reach its first turn; no screenshot", GameScene::CurrencyStage);
-        return 1;
+        return false;
     }
     int after = opt.frames >= 0 ? opt.frames : (opt.fire ? 45 : 2);
     if (opt.aim) {
@@ -241,11 +243,17 @@ int stageScreenshot(engine::Application& app, const Options& opt) {
         if (!ready) {
             engine::Log::Error("the aim of {0} degrees could not be {1}", *opt.aim,
                                opt.fire ? "fired" : "held");
-            return 1;
+            return false;
         }
     }
     if (opt.paused) app.InjectKeyPress(engine::KeyCode::Escape);
-    app.RunFrames(after);
+    app.RunFrames(std::max(after - keep, 0));
+    return true;
+}
+
+/// The picture of a stage through the software renderer.
+int stageScreenshot(engine::Application& app, const Options& opt) {
+    if (!stageForPicture(app, opt, 0)) return 1;
     return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
 }
 
@@ -330,10 +338,13 @@ int main(int argc, char** argv) {
     }
     if (!opt.screenshot.empty()) {
         // Capture the last of N frames in the window, then leave.
-        int frames = opt.frames > 0 ? opt.frames : 60;
         bool written = false;
         window->onScreenshot = [&](const std::string&, bool ok) { written = ok; };
-        app.RunFrames(frames - 1);
+        if (stageOpen(scene)) {
+            if (!stageForPicture(app, opt, 1)) return 1;
+        } else {
+            app.RunFrames((opt.frames > 0 ? opt.frames : 60) - 1);
+        }
         window->RequestScreenshot(opt.screenshot);
         app.Tick();
         return written ? 0 : 1;
