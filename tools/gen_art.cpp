@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
     std::vector<size_t> ramp;
     for (int kind : BlockArt::kKinds)
         for (int i = 0; i < 8; ++i) ramp.push_back(pic.Add([kind, i] { return BlockArt::Ramp(kind, i); }));
-    size_t fix = pic.Add(BlockArt::Fix), target = pic.Add(BlockArt::Target);
+    size_t fix = pic.Add(BlockArt::Fix), fixFrame = pic.Add(BlockArt::FixFrame),
+           target = pic.Add(BlockArt::Target);
     std::vector<size_t> ballPics;
     for (const auto& b : balls) ballPics.push_back(pic.Add([b] { return BallArt::Draw(b.id, b.pixel); }));
     const std::pair<const char*, Canvas (*)()> particleDraws[] = {{"dot", ParticleArt::Dot},
@@ -241,6 +242,7 @@ int main(int argc, char** argv) {
         w.Sprite(blockAddress(BlockArt::kKinds[k / 8], static_cast<int>(k % 8)), pic[ramp[k]], BlockArt::kPpu,
                  {"default", "BlockSprite"});
     w.Sprite("Block/1130.png", pic[fix], BlockArt::kPpu, {"default", "BlockSprite"});
+    w.Sprite("Block/1130_Frame.png", pic[fixFrame], BlockArt::kPpu, {"default"});
     w.Sprite("Block/1131.png", pic[target], BlockArt::kPpu, {"default", "BlockSprite"});
     for (size_t i = 0; i < balls.size(); ++i)
         w.Sprite("Sprite/Ball/" + balls[i].spriteName + ".png", pic[ballPics[i]], BallArt::kPpu, {"default"});
@@ -279,6 +281,7 @@ int main(int argc, char** argv) {
         if (k % 8 == 7) sheet.NewRow();
     }
     sheet.Add(pic[fix]);
+    sheet.Add(pic[fixFrame]);
     sheet.Add(pic[target]);
     sheet.Section();
     // Hit points on blocks, as the field shows them.

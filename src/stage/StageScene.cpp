@@ -128,12 +128,19 @@ GameObject* buildBlock(Transform* parent, int id) {
     auto* r = pic->AddComponent<engine::SpriteRenderer>();
     r->SetSortingLayerName("Block");
     if (id == FIX || id == TARGET) r->sprite = sprite("Block/" + std::to_string(id) + ".png");
-
-    if (id != FIX) {
-        GameObject* text = GameObject::Create("Text", go->transform());
-        text->transform()->SetLocalPosition({textOffset.x, textOffset.y, 0.f});
-        text->AddComponent<SpriteText>()->sortingLayerName = "Block";
+    if (id == FIX) {
+        // A fixed block takes the plain block's picture for its hit points; the steel rim over
+        // it says that this one stays where it is.
+        GameObject* frame = GameObject::Create("Frame", go->transform());
+        auto* fr = frame->AddComponent<engine::SpriteRenderer>();
+        fr->SetSortingLayerName("Block");
+        fr->SetSortingOrder(1);
+        fr->sprite = sprite("Block/1130_Frame.png");
     }
+
+    GameObject* text = GameObject::Create("Text", go->transform());
+    text->transform()->SetLocalPosition({textOffset.x, textOffset.y, 0.f});
+    text->AddComponent<SpriteText>()->sortingLayerName = "Block";
 
     GameObject* hit = GameObject::Create("HitEffect", go->transform());
     auto* effect = hit->AddComponent<HitEffect>();

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "stage/BlockController.h"
 #include "stage/BlockData.h"
+#include "stage/SpriteText.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 
@@ -53,6 +54,25 @@ TEST_F(BlockFieldTest, BlocksArePlacedOnTheGridWithTheirHitPoints) {
     EXPECT_FALSE(at(8, 11)->isActive);
     EXPECT_EQ(BlockData::TotalCount, 3);
     EXPECT_EQ(scene->m_remainLine, 2);  // MaxHeight 12 - 10
+}
+
+TEST_F(BlockFieldTest, EveryBreakableKindShowsItsHitPoints) {
+    // A fixed block takes damage like any other, so it shows its number too (under its steel rim).
+    OpenMap(12, {{0, 2, FIX, 12}, {1, 2, TARGET, 7}, {2, 2, DEFULT, 105}, {3, 2, CIRCLE, 0}});
+    struct Case {
+        int column;
+        int digits;
+    };
+    for (Case c : {Case{0, 2}, Case{1, 1}, Case{2, 3}, Case{3, 2}}) {
+        BlockController* b = at(c.column, 2);
+        ASSERT_NE(b, nullptr) << "column " << c.column;
+        SpriteText* text = b->gameObject()->GetComponentInChildren<SpriteText>();
+        ASSERT_NE(text, nullptr) << "column " << c.column;
+        EXPECT_EQ(text->shownDigits(), c.digits) << "column " << c.column << ", hp " << b->hp();
+    }
+    BlockController* fixed = at(0, 2);
+    fixed->OnAttackedBall({}, 5);
+    EXPECT_EQ(fixed->gameObject()->GetComponentInChildren<SpriteText>()->shownDigits(), 1);  // 7 left
 }
 
 TEST_F(BlockFieldTest, PictureIndexFollowsTheRatioToTheStrongestBlock) {

@@ -121,6 +121,7 @@ class ContentTest : public EngineTest {
 
 TEST_F(ContentTest, CatalogueListsEveryGeneratedAddress) {
     std::vector<std::string> expected = {"Block/1130.png",
+                                         "Block/1130_Frame.png",
                                          "Block/1131.png",
                                          "SpriteAtlas/Digits.spriteatlas",
                                          "SpriteAtlas/UICommon.spriteatlas",
@@ -183,6 +184,13 @@ TEST_F(ContentTest, BlockPicturesFillTheirCellShape) {
         EXPECT_NEAR(s->size().x, 0.78f, 1e-4f) << special;
         EXPECT_EQ(alphaAt(*s, 78, 78), 255) << special;
     }
+    // The fixed block's rim: inked along the edge, clear over the number.
+    auto frame = store().Load<Sprite>("Block/1130_Frame.png");
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->size().x, 0.78f, 1e-4f);
+    EXPECT_EQ(alphaAt(*frame, 78, 10), 255);
+    EXPECT_EQ(alphaAt(*frame, 78, 78), 0);
+    EXPECT_EQ(alphaAt(*frame, 2, 78), 0);
 }
 
 TEST_F(ContentTest, BallSpritesAreTheirTableDiameter) {

@@ -41,6 +41,29 @@ TileStyle rampStyle(int index) {
     s.rimDarken = index >= 3 && index <= 5 ? 0.40f : 0.45f;
     return s;
 }
+/// Four domed rivets, `inset` from the centre along both axes.
+void rivets(Canvas& c, float inset, float radius) {
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            Vec2 r = kCentre + Vec2{sx * inset, sy * inset};
+            c.Fill(
+                [&](Vec2 p) {
+                    return sdf::Circle(p, r + Vec2{0.f, 1.5f}, radius + 0.5f);
+                },
+                Rgba::Hex("#3E4556"));
+            c.Fill([&](Vec2 p) { return sdf::Circle(p, r, radius); },
+                   [&](Vec2 p) {
+                       return Rgba::Mix(Rgba::Hex("#E8ECF3"), Rgba::Hex("#7F889C"),
+                                        sdf::Clamp01((p.y - r.y + radius) / (2.f * radius)));
+                   });
+            const float glint = radius * 0.3f;
+            c.Fill(
+                [&](Vec2 p) {
+                    return sdf::Circle(p, r - Vec2{glint, glint * 1.1f}, glint);
+                },
+                Rgba::Hex("#FFFFFF").WithAlpha(0.8f));
+        }
+}
 }  // namespace
 
 Canvas BlockArt::Ramp(int kind, int index) {
@@ -81,22 +104,26 @@ Canvas BlockArt::Fix() {
     c.Fill(brace, [&](Vec2 p) {
         return Rgba::Mix(Rgba::Hex("#AEB7C8"), Rgba::Hex("#8A93A7"), (p.y - 30.f) / 96.f);
     });
-    // Rivets in the four corners.
-    for (float sx : {-1.f, 1.f})
-        for (float sy : {-1.f, 1.f}) {
-            Vec2 r = kCentre + Vec2{sx * (kS * 0.5f - 19.f), sy * (kS * 0.5f - 19.f)};
-            c.Fill([&](Vec2 p) { return sdf::Circle(p, r + Vec2{0.f, 1.5f}, 6.5f); }, Rgba::Hex("#3E4556"));
-            c.Fill([&](Vec2 p) { return sdf::Circle(p, r, 6.f); },
-                   [&](Vec2 p) {
-                       return Rgba::Mix(Rgba::Hex("#E2E7F0"), Rgba::Hex("#7F889C"),
-                                        sdf::Clamp01((p.y - r.y + 6.f) / 12.f));
-                   });
-            c.Fill(
-                [&](Vec2 p) {
-                    return sdf::Circle(p, r - Vec2{1.8f, 2.f}, 1.8f);
-                },
-                Rgba::Hex("#FFFFFF").WithAlpha(0.8f));
-        }
+    rivets(c, kS * 0.5f - 19.f, 6.f);
+    return c;
+}
+
+Canvas BlockArt::FixFrame() {
+    Canvas c(kSize, kSize);
+    constexpr float kRim = 11.f;
+    // The rim: the block's own outline, a band of brushed steel inside it.
+    auto rim = [](Vec2 p) { return std::abs(squareShape(p) + kRim * 0.5f) - kRim * 0.5f; };
+    c.Fill([&](Vec2 p) { return sdf::Intersect(std::abs(squareShape(p) + kRim) - 1.6f, squareShape(p)); },
+           Rgba::Hex("#2F3544").WithAlpha(0.55f));  // a soft shadow where the rim meets the face
+    c.Fill(rim, [](Vec2 p) {
+        float t = sdf::Clamp01((p.y - kMargin) / (kS - 2.f * kMargin));
+        float brushed = 0.03f * std::sin(p.x * 1.7f + p.y * 0.4f);
+        return Rgba::Mix(Rgba::Hex("#D5DBE6"), Rgba::Hex("#7B8499"), t).Lighter(brushed);
+    });
+    c.Fill([](Vec2 p) { return std::abs(squareShape(p)) - 0.9f; }, Rgba::Hex("#3E4556").WithAlpha(0.9f));
+    c.Fill([](Vec2 p) { return std::abs(squareShape(p) + kRim) - 0.7f; },
+           Rgba::Hex("#F2F5FA").WithAlpha(0.5f));
+    rivets(c, kS * 0.5f - kMargin - 13.f, 5.5f);
     return c;
 }
 

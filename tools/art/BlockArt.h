@@ -15,8 +15,11 @@ class BlockArt {
 
     /// Picture `index` (0 weakest .. 7 strongest) of a plain, triangular or round kind.
     static Canvas Ramp(int kind, int index);
-    /// The fixed (unbreakable) block: riveted steel.
+    /// The fixed block's own picture: riveted steel (shown until its hit points pick a picture).
     static Canvas Fix();
+    /// Laid over a fixed block's hit-point picture: a riveted steel rim, clear in the middle
+    /// where the number sits, so the block reads as bolted in place.
+    static Canvas FixFrame();
     /// The target block: a glowing gold bullseye.
     static Canvas Target();
 };
