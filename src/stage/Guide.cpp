@@ -101,7 +101,8 @@ void Guide::BuildDefaultParts() {
         r->sprite = engine::Sprite::FromTexture(tex);
         r->drawMode = engine::SpriteDrawMode::Tiled;
         r->size = {kTile, 0.12f};
-        r->SetSortingLayerName("Effect");
+        // Under the balls and their count, so the path never paints over the launcher.
+        r->SetSortingLayerName("Object");
         lineList[i] = r;
     }
     if (!firstPointTr) {
