@@ -5,6 +5,9 @@
 #include "stage/BlockData.h"
 #include "stage/GameParticleManager.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+
 void FixBController::settingDownValue(int maxValue) {
     if (id == FIX)
         downValue = 0;
@@ -18,4 +21,19 @@ void FixBController::OnDead(bool useEffect) {
     engine::Vector2 p = transform()->position();
     GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK, p.x, p.y,
                                       std::to_string(static_cast<int>(id)), 2);
+}
+
+engine::SpriteRenderer* FixBController::frame() {
+    engine::Transform* child = transform()->Find("Frame");
+    return child ? child->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+}
+
+void FixBController::onRenderer() {
+    BlockController::onRenderer();
+    if (engine::SpriteRenderer* f = frame()) f->SetEnabled(true);
+}
+
+void FixBController::offRenderer() {
+    BlockController::offRenderer();
+    if (engine::SpriteRenderer* f = frame()) f->SetEnabled(false);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage/BlockController.h"
 #include "stage/BlockData.h"
 #include "stage/SpriteText.h"
@@ -58,7 +59,8 @@ TEST_F(BlockFieldTest, BlocksArePlacedOnTheGridWithTheirHitPoints) {
 
 TEST_F(BlockFieldTest, EveryBreakableKindShowsItsHitPoints) {
     // A fixed block takes damage like any other, so it shows its number too (under its steel rim).
-    OpenMap(12, {{0, 2, FIX, 12}, {1, 2, TARGET, 7}, {2, 2, DEFULT, 105}, {3, 2, CIRCLE, 0}});
+    OpenMap(12,
+            {{0, 2, FIX, 12}, {1, 2, TARGET, 7}, {2, 2, DEFULT, 105}, {3, 2, CIRCLE, 0}, {5, 11, FIX, 5}});
     struct Case {
         int column;
         int digits;
@@ -73,6 +75,16 @@ TEST_F(BlockFieldTest, EveryBreakableKindShowsItsHitPoints) {
     BlockController* fixed = at(0, 2);
     fixed->OnAttackedBall({}, 5);
     EXPECT_EQ(fixed->gameObject()->GetComponentInChildren<SpriteText>()->shownDigits(), 1);  // 7 left
+
+    // The rim hides with the block above the visible field.
+    auto rim = [](BlockController* b) {
+        engine::Transform* f = b->transform()->Find("Frame");
+        return f ? f->gameObject()->GetComponent<engine::SpriteRenderer>() : nullptr;
+    };
+    ASSERT_TRUE(rim(fixed) && rim(at(5, 11)));
+    EXPECT_TRUE(rim(fixed)->enabled());
+    EXPECT_FALSE(at(5, 11)->isActive);
+    EXPECT_FALSE(rim(at(5, 11))->enabled());
 }
 
 TEST_F(BlockFieldTest, PictureIndexFollowsTheRatioToTheStrongestBlock) {
