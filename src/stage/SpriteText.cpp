@@ -38,7 +38,9 @@ void SpriteText::SetText(int value, int cutline, float scale, int order) {
             SpriteTextData::GetSprite(digits[static_cast<size_t>(i)] - '0', SpriteTextData::Type::GAME);
         r->SetSortingOrder(order);
         float x = (n % 2 == 1) ? (b + w * static_cast<float>(i)) : (b + w / 2.f + w * static_cast<float>(i));
-        r->transform()->SetLocalPosition({x * 0.01f, 0.f, 0.f});
+        // The offset is in world units from the text's position, so a text that is itself
+        // scaled (the rising score, at 1.6) keeps the pitch `scale` asks for.
+        r->transform()->SetPosition(transform()->position() + engine::Vector3{x * 0.01f, 0.f, 0.f});
     }
     hideFrom(static_cast<size_t>(n));
     m_shown = n;
