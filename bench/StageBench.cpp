@@ -18,11 +18,11 @@
 #include "engine/core/SceneManager.h"
 #include "platform/DataFolder.h"
 #include "platform/PlayerPrefs.h"
-#include "stage/AutoPlayer.h"
-#include "stage/BallData.h"
 #include "stage/GameScene.h"
-#include "stage/StageData.h"
 #include "stage/StageScene.h"
+#include "stage/balls/BallData.h"
+#include "stage/bot/AutoPlayer.h"
+#include "stage/data/StageData.h"
 
 namespace {
 

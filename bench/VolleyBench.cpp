@@ -24,10 +24,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/DataFolder.h"
 #include "platform/PlayerPrefs.h"
-#include "stage/BallData.h"
 #include "stage/GameScene.h"
-#include "stage/StageData.h"
 #include "stage/StageScene.h"
+#include "stage/balls/BallData.h"
+#include "stage/data/StageData.h"
 
 namespace {
 namespace fs = std::filesystem;

@@ -36,11 +36,11 @@
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
 #include "platform/DataFolder.h"
-#include "stage/AutoPlayer.h"
 #include "stage/GameScene.h"
 #include "stage/StageAdvance.h"
 #include "stage/StageRun.h"
 #include "stage/StageScene.h"
+#include "stage/bot/AutoPlayer.h"
 
 namespace {
 struct Options {

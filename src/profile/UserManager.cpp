@@ -15,7 +15,7 @@
 #include "profile/Item.h"
 #include "profile/Preferences.h"
 #include "profile/TimeManager.h"
-#include "stage/StageData.h"
+#include "stage/data/StageData.h"
 
 namespace fs = std::filesystem;
 

@@ -15,10 +15,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
-#include "stage/Backup.h"
 #include "stage/GameStatus.h"
-#include "stage/Stage.h"
-#include "stage/StageRecords.h"
+#include "stage/data/Stage.h"
+#include "stage/data/StageRecords.h"
+#include "stage/items/Backup.h"
 
 class BallData;
 class BlockController;

@@ -6,11 +6,11 @@
 #include "engine/core/Backend.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
-#include "stage/BallData.h"
 #include "stage/GameScene.h"
-#include "stage/Guide.h"
-#include "stage/Map.h"
-#include "stage/StageData.h"
+#include "stage/aim/Guide.h"
+#include "stage/balls/BallData.h"
+#include "stage/data/StageData.h"
+#include "stage/field/Map.h"
 
 using engine::Vector2;
 

@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "engine/core/Format.h"
-#include "stage/BlockData.h"
 #include "stage/GameScene.h"
-#include "stage/StageData.h"
+#include "stage/data/StageData.h"
+#include "stage/field/BlockData.h"
 
 StageRun StageRun::Of(GameScene& scene) {
     StageRun r;

@@ -13,9 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
-#include "stage/AutoPlayer.h"
-#include "stage/Guide.h"
-#include "stage/InGameSceneView.h"
+#include "stage/aim/Guide.h"
+#include "stage/bot/AutoPlayer.h"
+#include "stage/screen/InGameSceneView.h"
 #include "support/StageFixture.h"
 
 namespace {

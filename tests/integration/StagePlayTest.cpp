@@ -9,10 +9,10 @@
 
 #include "engine/core/GameObject.h"
 #include "profile/UserManager.h"
-#include "stage/BallData.h"
-#include "stage/BlockController.h"
-#include "stage/BlockData.h"
-#include "stage/BlockKind.h"
+#include "stage/balls/BallData.h"
+#include "stage/blocks/BlockController.h"
+#include "stage/field/BlockData.h"
+#include "stage/field/BlockKind.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 

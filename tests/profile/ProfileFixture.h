@@ -19,7 +19,7 @@
 #include "platform/Reachability.h"
 #include "platform/Settings.h"
 #include "profile/UserManager.h"
-#include "stage/StageData.h"
+#include "stage/data/StageData.h"
 #include "support/TempDir.h"
 
 class ProfileTest : public ::testing::Test {

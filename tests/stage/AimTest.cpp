@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "stage/BallController.h"
-#include "stage/BallData.h"
-#include "stage/Guide.h"
+#include "stage/aim/Guide.h"
+#include "stage/balls/BallController.h"
+#include "stage/balls/BallData.h"
 #include "support/StageFixture.h"
 #include "ui/InputManager.h"
 

@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage/BlockController.h"
-#include "stage/BlockData.h"
-#include "stage/SpriteText.h"
+#include "stage/blocks/BlockController.h"
+#include "stage/effects/SpriteText.h"
+#include "stage/field/BlockData.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 

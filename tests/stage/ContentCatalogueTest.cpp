@@ -5,9 +5,9 @@
 #include "app/AddressableManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
-#include "stage/BallData.h"
-#include "stage/DataManager.h"
-#include "stage/SpriteManager.h"
+#include "stage/balls/BallData.h"
+#include "stage/data/DataManager.h"
+#include "stage/data/SpriteManager.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage/ScoreText.h"
-#include "stage/SpriteText.h"
+#include "stage/effects/ScoreText.h"
+#include "stage/effects/SpriteText.h"
 #include "support/EngineFixture.h"
 
 namespace {

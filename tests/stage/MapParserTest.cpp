@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
-#include "stage/DataManager.h"
+#include "stage/data/DataManager.h"
 
 namespace {
 // Three rows of four columns, then the hit points; "." closes each section.

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/AddressableManager.h"
-#include "stage/BlockKind.h"
-#include "stage/StageData.h"
+#include "stage/data/StageData.h"
+#include "stage/field/BlockKind.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "stage/BlockKind.h"
-#include "stage/StageBuilder.h"
+#include "stage/field/BlockKind.h"
+#include "stage/field/StageBuilder.h"
 
 namespace {
 Stage oneCell(int id, int hp, int baseHp, int add, float addP) {

@@ -9,10 +9,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
-#include "stage/BallController.h"
-#include "stage/BallData.h"
-#include "stage/BlockData.h"
-#include "stage/SpriteText.h"
+#include "stage/balls/BallController.h"
+#include "stage/balls/BallData.h"
+#include "stage/effects/SpriteText.h"
+#include "stage/field/BlockData.h"
 #include "support/StageFixture.h"
 
 namespace {

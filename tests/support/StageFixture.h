@@ -13,10 +13,10 @@
 #include "engine/core/SceneManager.h"
 #include "platform/DataFolder.h"
 #include "platform/PlayerPrefs.h"
-#include "stage/BallData.h"
 #include "stage/GameScene.h"
-#include "stage/StageData.h"
 #include "stage/StageScene.h"
+#include "stage/balls/BallData.h"
+#include "stage/data/StageData.h"
 #include "support/TempDir.h"
 
 class StageTest : public ::testing::Test {

@@ -1,0 +1,363 @@
+#include "stage/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "stage/GameScene.h"
+#include "stage/StageAdvance.h"
+#include "stage/StageScene.h"
+#include "stage/balls/BallData.h"
+#include "stage/blocks/BlockController.h"
+#include "stage/data/StageData.h"
+#include "stage/field/BlockData.h"
+#include "stage/field/Map.h"
+#include "stage/screen/InGameSceneView.h"
+#include "ui/UIBlind.h"
+
+using engine::Vector2;
+
+namespace {
+engine::Weak<AutoPlayer> g_bot;
+
+constexpr int kFinger = 0;
+/// Aims stay this far inside the cone's edges, where the guide and the drag agree exactly.
+constexpr float kConeMargin = 1.5f;
+constexpr float kAimStep = 1.f;
+/// Reflections followed per group of balls: a path that runs into a pocket between blocks, or
+/// over the top of the field, keeps hitting.
+constexpr int kBounces = 12;
+/// Groups the volley is followed as.
+constexpr int kGroups = 6;
+/// Extra weight of a block on the lowest row (halved per row above it).
+constexpr float kDangerBonus = 12.f;
+/// Moves a reflected cast off the surface it starts on, so it does not meet it again at once.
+constexpr float kSkin = 0.005f;
+constexpr float kCastLength = 15.f;
+/// How far from the launch point the finger ends (shorter near the walls).
+constexpr float kDragReach = 2.5f;
+constexpr float kShortestReach = 0.02f;
+constexpr float kFieldMargin = 0.05f;
+/// Frames the stage may stay put after a release before the bot counts the aim as lost.
+constexpr int kReleaseTimeout = 30;
+constexpr int kMaxFailedAims = 20;
+
+bool insideField(Vector2 p) {
+    return p.x > Map::MinPoint.x + kFieldMargin && p.x < Map::MaxPoint.x - kFieldMargin &&
+           p.y > Map::MinPoint.y + kFieldMargin && p.y < Map::MaxPoint.y - kFieldMargin;
+}
+
+/// How much breaking a block now matters: the lowest row ends the stage first, so a block
+/// counts twice as much as one a row higher.
+float danger(const BlockController& b, int lowestRow) {
+    int above = std::max(0, b.position().y - lowestRow);
+    return 1.f + kDangerBonus * std::pow(0.5f, static_cast<float>(above));
+}
+
+/// Row of the lowest block on the field (0 without blocks).
+int lowestRow() {
+    int lowest = INT_MAX;
+    for (auto& w : BlockData::Pool()) {
+        BlockController* b = w.get();
+        if (b && b->isBlock && b->gameObject()->activeInHierarchy())
+            lowest = std::min(lowest, b->minHeight());
+    }
+    return lowest == INT_MAX ? 0 : lowest;
+}
+}  // namespace
+
+// ---- installing and the headless driver ------------------------------------------------------------
+
+AutoPlayer* AutoPlayer::Install(const Settings& s) {
+    AutoPlayer* bot = g_bot.get();
+    if (!bot) {
+        engine::GameObject* go = engine::GameObject::Create(kObjectName);
+        bot = go->AddComponent<AutoPlayer>();
+        engine::Object::DontDestroyOnLoad(go);
+        g_bot = bot;
+    }
+    bot->settings = s;
+    bot->beginStage(nullptr);
+    return bot;
+}
+
+AutoPlayer* AutoPlayer::Existing() {
+    return g_bot.get();
+}
+
+StageRun AutoPlayer::PlayStage(engine::Application& app, int stage, const Settings& settings) {
+    StageScene::Register();
+    GameScene::CurrencyStage = stage;
+    AutoPlayer* bot = Install(settings);
+    StageRun run;
+    run.stage = stage;
+    if (!engine::SceneManager::LoadSceneNow(StageScene::kSceneName)) {
+        run.note = "the play scene did not load";
+        return run;
+    }
+    double start = engine::Time::realtimeAsDouble();
+    app.RunUntil(
+        [bot] {
+            GameScene* g = GameScene::Instance();
+            return (g && g->status() == GameStatus::RESULT) || bot->gaveUp();
+        },
+        settings.maxStageSeconds + 1.f);
+    if (GameScene* g = GameScene::Instance()) run = StageRun::Of(*g);
+    run.seconds = static_cast<float>(engine::Time::realtimeAsDouble() - start);
+    if (!run.ended) run.note = bot->gaveUp() ? bot->gaveUpReason() : "time cap";
+    return run;
+}
+
+void AutoPlayer::Summary::Add(const StageRun& run) {
+    ++stages;
+    turns += run.turns;
+    stars += run.stars;
+    if (!run.ended)
+        ++stuck;
+    else if (run.clear)
+        ++cleared;
+    else
+        ++failed;
+}
+
+std::string AutoPlayer::Summary::Describe() const {
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "autoplay: %d stages, %d cleared, %d failed, %d stuck; %d turns, %d stars", stages, cleared,
+                  failed, stuck, turns, stars);
+    return line;
+}
+
+// ---- choosing the aim ---------------------------------------------------------------------------------
+
+Vector2 AutoPlayer::LaunchPoint(GameScene& scene) {
+    BallData* balls = scene.ballData.get();
+    if (balls && balls->setupPoint().sqrMagnitude() >= 9.9999994e-11f) return balls->setupPoint();
+    return BallData::GetPosition(BallData::CurrentPackage().pixel);
+}
+
+float AutoPlayer::ScoreAim(GameScene& scene, float degrees) {
+    return scoreAim(scene, degrees, lowestRow());
+}
+
+float AutoPlayer::scoreAim(GameScene& scene, float degrees, int lowest) {
+    static const int mask = engine::LayerMask::GetMask({"Block", "Wall"});
+    const float r = BallData::CurrentPackage().radius * BallData::kColliderScale;
+    BallData* balls = scene.ballData.get();
+    const float units = static_cast<float>(std::max(1, balls ? balls->totalPower : 1));
+    const float perGroup = units / static_cast<float>(kGroups);
+    const Vector2 start = LaunchPoint(scene);
+    // The volley as a few groups of balls along the same path: each group wears the blocks
+    // down, and a block it breaks lets the later groups through.
+    std::unordered_map<BlockController*, float> hpLeft;
+    float score = 0.f;
+    for (int group = 0; group < kGroups; ++group) {
+        Vector2 p = start;
+        Vector2 d = GameScene::DirectionOfAngle(degrees);
+        for (int bounce = 0; bounce < kBounces; ++bounce) {
+            const engine::RaycastHit2D* stop = nullptr;
+            BlockController* block = nullptr;
+            auto hits = engine::Physics2D::CircleCastAll(p, r, d, kCastLength, mask);
+            for (const engine::RaycastHit2D& h : hits) {
+                if (h.distance <= 0.f) continue;  // the surface the group leaves from
+                block = h.collider->GetComponentInChildren<BlockController>();
+                if (block) {
+                    auto [it, fresh] = hpLeft.try_emplace(block, static_cast<float>(block->hp()));
+                    if (it->second <= 0.f) continue;  // broken by an earlier group: flies through
+                }
+                stop = &h;
+                break;
+            }
+            if (!stop || stop->collider->isTrigger()) break;  // out of the field, or back at the bottom
+            if (block) {
+                float& hp = hpLeft[block];
+                float damage = std::min(perGroup, hp);
+                hp -= damage;
+                score += damage / perGroup * danger(*block, lowest);
+            }
+            p = stop->point + stop->normal * (r + kSkin);
+            d = d - stop->normal * (2.f * Vector2::Dot(d, stop->normal));
+        }
+    }
+    return score / static_cast<float>(kGroups);
+}
+
+float AutoPlayer::ChooseAim(GameScene& scene, float jitter) {
+    const float half = static_cast<float>(StageData::Direction()) * 0.5f - kConeMargin;
+    const int lowest = lowestRow();
+    float best = 0.f, bestScore = -1.f;
+    for (float a = -half; a <= half + 1e-3f; a += kAimStep) {
+        float s = scoreAim(scene, a, lowest) + (jitter > 0.f ? engine::Random::Range(0.f, jitter) : 0.f);
+        if (s > bestScore) {
+            bestScore = s;
+            best = a;
+        }
+    }
+    return best;
+}
+
+Vector2 AutoPlayer::ScreenPoint(Vector2 world) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return {};
+    engine::Vector3 s = cam->WorldToScreenPoint({world.x, world.y, 0.f});
+    return {s.x, s.y};
+}
+
+// ---- playing ----------------------------------------------------------------------------------------------
+
+bool AutoPlayer::isHoldingAim() const {
+    GameScene* g = m_scene.get();
+    return m_step == Step::Holding && g && g->status() == GameStatus::AIM;
+}
+
+void AutoPlayer::beginStage(GameScene* scene) {
+    m_scene = scene;
+    m_step = Step::Watching;
+    m_frame = m_idleFrames = m_volleys = m_failedAims = m_recalls = 0;
+    m_recalledThisVolley = false;
+    m_volleySeconds = 0.f;
+    m_stageStart = engine::Time::realtimeAsDouble();
+    m_buttonDown = false;
+    m_gaveUp.clear();
+}
+
+void AutoPlayer::giveUp(GameScene& scene, std::string reason) {
+    if (gaveUp()) return;
+    m_gaveUp = std::move(reason);
+    engine::Log::Warning("AutoPlayer - stage {0} given up: {1}", scene.m_stageNumber, m_gaveUp);
+    if (m_step == Step::Dragging || m_step == Step::Holding)
+        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Canceled, ScreenPoint(m_to));
+    m_step = Step::Watching;
+    if (StageAdvance* flow = StageAdvance::Existing()) {
+        StageRun run = StageRun::Of(scene);
+        run.note = m_gaveUp;
+        flow->Finish(run);
+    }
+}
+
+void AutoPlayer::Update() {
+    GameScene* g = GameScene::Instance();
+    if (!g) return;
+    if (g != m_scene.get()) beginStage(g);
+    if (m_buttonDown) {  // finish the click on the down button
+        m_buttonDown = false;
+        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Ended, m_buttonAt);
+        return;
+    }
+    const GameStatus status = g->status();
+    if (status == GameStatus::RESULT || gaveUp()) return;
+
+    if (g->turn() > settings.maxTurns)
+        return giveUp(*g, engine::Format("more than {0} turns", settings.maxTurns));
+    if (engine::Time::realtimeAsDouble() - m_stageStart > settings.maxStageSeconds)
+        return giveUp(*g, engine::Format("more than {0} s", settings.maxStageSeconds));
+
+    switch (m_step) {
+        case Step::Watching:
+            if (status == GameStatus::LAUNCH || status == GameStatus::CLEAN) {
+                m_volleySeconds += engine::Time::unscaledDeltaTime();
+                if (m_volleySeconds > settings.recallAfterSeconds && !m_recalledThisVolley && !g->m_isPause) {
+                    m_recalledThisVolley = true;
+                    pressDownButton();
+                }
+                m_idleFrames = 0;
+                return;
+            }
+            if (status != GameStatus::IDLE || g->m_isPause || UIBlind::IsShown()) {
+                m_idleFrames = 0;
+                return;
+            }
+            if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
+            if (++m_idleFrames >= settings.settleFrames) startAim(*g);
+            return;
+        case Step::Dragging:
+            drag();
+            return;
+        case Step::Holding:
+            return;
+        case Step::Released:
+            if (status == GameStatus::LAUNCH || status == GameStatus::CLEAN || status == GameStatus::END ||
+                status == GameStatus::WAIT) {
+                ++m_volleys;
+                m_volleySeconds = 0.f;
+                m_recalledThisVolley = false;
+                m_step = Step::Watching;
+                m_idleFrames = 0;
+            } else if (++m_frame > kReleaseTimeout) {
+                m_step = Step::Watching;
+                m_idleFrames = 0;
+                if (++m_failedAims >= kMaxFailedAims) giveUp(*g, "the aim never fired");
+            }
+            return;
+    }
+}
+
+void AutoPlayer::startAim(GameScene& g) {
+    m_aim = settings.fixedAim ? *settings.fixedAim : ChooseAim(g, settings.jitter);
+    Vector2 s = LaunchPoint(g);
+    Vector2 d = GameScene::DirectionOfAngle(m_aim);
+    // The finger goes down straight above the launch point and ends along the aim, as far out
+    // as the playfield allows (the stage cancels an aim dragged off the field).
+    m_from = s + Vector2{0.f, 1.2f};
+    // Close to a wall with a flat aim the finger stops a little way out: the aim is the direction,
+    // however short the drag.
+    float reach = kDragReach;
+    while (reach > kShortestReach && !insideField(s + d * reach)) reach *= 0.8f;
+    m_to = s + d * reach;
+    m_frame = 0;
+    m_step = Step::Dragging;
+    engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, ScreenPoint(m_from));
+}
+
+void AutoPlayer::drag() {
+    ++m_frame;
+    auto& app = engine::Application::Get();
+    const int frames = std::max(1, settings.dragFrames);
+    if (m_frame <= frames) {
+        float t = static_cast<float>(m_frame) / static_cast<float>(frames);
+        app.InjectTouch(kFinger, engine::TouchPhase::Moved, ScreenPoint(Vector2::Lerp(m_from, m_to, t)));
+        return;
+    }
+    if (!settings.release) {
+        m_step = Step::Holding;
+        return;
+    }
+    app.InjectTouch(kFinger, engine::TouchPhase::Ended, ScreenPoint(m_to));
+    m_frame = 0;
+    m_step = Step::Released;
+}
+
+void AutoPlayer::pressDownButton() {
+    ++m_recalls;
+    engine::GameObject* go = engine::GameObject::Find(InGameSceneView::kDownButtonName);
+    auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    engine::Canvas* canvas = go ? go->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (button && rt && canvas && button->IsInteractable() && go->activeInHierarchy()) {
+        engine::Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        m_buttonAt = canvas->WorldToScreenPoint(centre);
+        m_buttonDown = true;
+        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, m_buttonAt);
+        return;
+    }
+    // No button on screen: the keyboard's recall.
+    engine::Application::Get().InjectKeyPress(engine::KeyCode::Space);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The three design data assets of stage play, read from their JSON data files. A missing or
+// malformed field keeps the table's default.
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "stage/data/StageRecords.h"
+
+/// "ScriptableDatas/StageValueTable.asset": global play values.
+struct StageValueTable {
+    int shootDirection = 166;  // aiming cone, degrees
+    int upperSpeed = 360;
+    int basicSpeed = 240;  // ball speed setting
+    std::vector<float> powerValues{2.f, 3.f};
+    int healValue = 10;
+
+    static StageValueTable FromJson(const nlohmann::json& j);
+};
+
+/// "ScriptableDatas/DesignBalanceTable.asset": balance values of the flow and the economy.
+struct DesignBalanceTable {
+    bool IsDrawScore = true;
+    int AD_StageNumber = 27;
+    int AD_Percentage = 0;
+    std::vector<int> ReviewStageNumbers{0, 0};
+    std::vector<RewardStep> RewardSteps;
+    int ReplaceBallRuby = 200;
+    int RepeatStartMapFileNumber = 0;
+    int RepeatEndMapFileNumber = 0;
+    int RepeatValue = 0;
+    int RepeatMaxValue = 0;
+
+    static DesignBalanceTable FromJson(const nlohmann::json& j);
+};
+
+/// "ScriptableDatas/ComplimentTable.asset": break counts of one turn and their bonus.
+struct ComplimentTable {
+    std::vector<Compliment> array;
+
+    static ComplimentTable FromJson(const nlohmann::json& j);
+};
