@@ -10,6 +10,10 @@
 //   --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (left < 0)
 //   --fire             with --aim: release it, so the picture shows the volley in flight
 //   --paused           with --screenshot: press the back key first, so the picture shows the pause panel
+//   --popup NAME       with --screenshot: open the popup NAME over the stage ("GameResult", "FailPopup",
+//                      "OptionPopup", ...); --stars N (0..3) picks the result's stars, 0 its failed form
+//   --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de es pt it
+//                      tr hi th id vi); the player's own choice is kept
 //   --windowed         with --screenshot: run in the window and capture it at its drawable size
 //   --width W --height H   headless screen and screenshot size in pixels (default 720 x 1280)
 //   --data-dir DIR     where the profile and preferences live
@@ -37,10 +41,11 @@
 #include "engine/ui/Gallery.h"
 #include "platform/DataFolder.h"
 #include "stage/GameScene.h"
-#include "stage/StageAdvance.h"
 #include "stage/StageRun.h"
 #include "stage/StageScene.h"
 #include "stage/bot/AutoPlayer.h"
+#include "stage/screen/PopupPreview.h"
+#include "ui/ScreenshotLanguage.h"
 
 namespace {
 struct Options {
@@ -49,6 +54,9 @@ struct Options {
     bool autoplay = false;
     bool fire = false;
     bool paused = false;
+    int stars = -1;
+    std::string popup;
+    std::string lang;
     int frames = -1;
     int width = 720;
     int height = 1280;
@@ -66,7 +74,8 @@ constexpr const char* kUsage =
     "usage: brickvolley [--stage N] [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
     "                   [--autoplay [--stages A-B]]\n"
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
-    "[--height H]]\n";
+    "[--height H]]\n"
+    "                   [--popup NAME [--stars N]] [--lang CODE]\n";
 
 bool parseWhole(const char* text, long max, long& out) {
     char* end = nullptr;
@@ -152,6 +161,12 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
             o.aim = deg;
+        } else if (a == "--stars") {
+            if (!number("--stars", o.stars, 3)) return false;
+        } else if (a == "--popup" || a == "--lang") {
+            const char* v = next(a.c_str());
+            if (!v) return false;
+            (a == "--popup" ? o.popup : o.lang) = v;
         } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir") {
             const char* v = next(a.c_str());
             if (!v) return false;
@@ -247,6 +262,11 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
         }
     }
     if (opt.paused) app.InjectKeyPress(engine::KeyCode::Escape);
+    if (!opt.popup.empty()) {
+        if (!PopupPreview::Open(opt.popup, opt.stars)) return false;
+        // Long enough for the result popup's stars, gauge and gifts to settle.
+        after = std::max(after, opt.frames >= 0 ? opt.frames : 150);
+    }
     app.RunFrames(std::max(after - keep, 0));
     return true;
 }
@@ -262,8 +282,10 @@ int autoplayHeadless(engine::Application& app, const Options& opt) {
     int first = opt.firstStage > 0 ? opt.firstStage : (opt.stage > 0 ? opt.stage : 1);
     int last = opt.lastStage > 0 ? opt.lastStage : first;
     AutoPlayer::Summary summary;
+    AutoPlayer::Settings settings;
+    settings.lastStage = last;  // the last result is left on screen
     for (int stage = first; stage <= last; ++stage) {
-        StageRun run = AutoPlayer::PlayStage(app, stage, {});
+        StageRun run = AutoPlayer::PlayStage(app, stage, settings);
         summary.Add(run);
         std::printf("%s\n", run.Describe().c_str());
         std::fflush(stdout);
@@ -272,18 +294,15 @@ int autoplayHeadless(engine::Application& app, const Options& opt) {
     return summary.stuck == 0 ? 0 : 3;
 }
 
-/// Play in the window: each result leads to the next stage or a retry (or, for the bot, along
-/// its range until the last stage).
-void installStageFlow(const Options& opt) {
-    StageAdvance* flow = StageAdvance::Install();
-    if (!opt.autoplay) return;
-    flow->recordProgress = false;  // the bot's plays are not the player's progress
-    int last = opt.lastStage;
-    flow->chooseNext = [last](const StageRun& run) -> std::optional<int> {
-        if (last > 0 && run.stage >= last) return std::nullopt;
-        return run.stage + 1;
-    };
-    AutoPlayer::Install({});
+/// The bot in the window: it plays through the result popups along its range and leaves after
+/// the last stage.
+void installAutoPlayer(const Options& opt) {
+    AutoPlayer::Settings s;
+    s.lastStage = opt.lastStage;
+    s.quitAfterLast = true;
+    s.leaveGivenUp = true;
+    AutoPlayer* bot = AutoPlayer::Install(s);
+    bot->OnStageEnd.Add([](const StageRun& run) { engine::Log::Info("{0}", run.Describe()); });
 }
 
 uint32_t clockSeed() {
@@ -323,6 +342,8 @@ int main(int argc, char** argv) {
     registerScenes();
     std::string scene = chooseScene(opt);
     if (stageOpen(scene)) GameScene::CurrencyStage = opt.stage;  // -1: the player's current stage
+    // A picture in another language leaves the player's own choice as it was.
+    ScreenshotLanguage language(opt.lang);
     if (!engine::SceneManager::LoadSceneNow(scene)) {
         listScenes(app);
         return 2;
@@ -349,7 +370,7 @@ int main(int argc, char** argv) {
         app.Tick();
         return written ? 0 : 1;
     }
-    if (stageOpen(scene)) installStageFlow(opt);
+    if (stageOpen(scene) && opt.autoplay) installAutoPlayer(opt);
     if (opt.frames >= 0) {
         app.RunFrames(opt.frames);
         return 0;

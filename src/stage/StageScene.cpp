@@ -45,6 +45,7 @@
 #include "stage/field/WallObject.h"
 #include "stage/screen/InGameScene.h"
 #include "stage/screen/InGameSceneView.h"
+#include "stage/screen/StagePopups.h"
 #include "ui/AudioManager.h"
 #include "ui/InputManager.h"
 #include "ui/UIBlind.h"
@@ -243,7 +244,7 @@ void registerTemplates() {
     store.RegisterTemplate(std::to_string(TARGET),
                            [](Transform* p) { return buildBlock<TargetBController>(p, TARGET); });
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
-    store.RegisterTemplate(std::string("UIScreen/Scene/") + InGameScene::kName, InGameSceneView::Build);
+    StagePopups::Register();
 }
 
 /// The services every scene of the game relies on, created once and kept across scenes.

@@ -211,3 +211,9 @@ enum class UIText : int32_t {
 constexpr int LanguageNameTextId(int languageCode) {
     return static_cast<int>(UIText::LANGUAGE_NAME_FIRST) - 1 + languageCode;
 }
+
+/// Texts of the stage screen, its popups, the gifts and the options (11200..11599).
+enum class PopupText : int32_t {
+    STAR_STEP_GIFT = 11200,
+    GIVE_UP = 11201,
+};

@@ -37,9 +37,19 @@ UIScreen* UIManager::topScreen() const {
     return nullptr;
 }
 
+std::string UIManager::TemplateAddress(const std::string& name, bool isPopup) {
+    return std::string(isPopup ? "UIScreen/Popup/" : "UIScreen/Scene/") + name;
+}
+
+bool UIManager::HasTemplate(const std::string& name, bool isPopup) const {
+    if (auto it = _screenList.find(name); it != _screenList.end() && it->second) return true;
+    engine::Application* app = engine::Application::Current();
+    return app && app->assets().HasTemplate(TemplateAddress(name, isPopup));
+}
+
 UIScreen* UIManager::LoadFromResources(const std::string& name, int extraValue, bool isPopup,
                                        bool isImplicit) {
-    std::string address = std::string(isPopup ? "UIScreen/Popup/" : "UIScreen/Scene/") + name;
+    std::string address = TemplateAddress(name, isPopup);
     AddressableManager* am = AddressableManager::Instance();
     auto& store = engine::Application::Get().assets();
     if (!am || !store.HasTemplate(address)) {

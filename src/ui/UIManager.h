@@ -48,6 +48,11 @@ class UIManager : public SceneService<UIManager> {
                                   bool isImplicit = false);
     void SwitchPopupUpper(const std::string& name);
     UIScreen* FindPopup(const std::string& name) const;
+    /// Whether the screen or popup `name` can be shown: loaded in this scene, or its template
+    /// registered.
+    bool HasTemplate(const std::string& name, bool isPopup) const;
+    /// The template address of a screen or popup.
+    static std::string TemplateAddress(const std::string& name, bool isPopup);
     void RegistScreen(const std::string& screenName, UIScreen* screen);
     void CloseScene();
     void ClosePopup();

@@ -18,7 +18,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
-#include "stage/StageAdvance.h"
 #include "stage/bot/AutoPlayer.h"
 #include "stage/screen/InGameSceneView.h"
 #include "support/StageFixture.h"
@@ -171,51 +170,4 @@ TEST_F(StageScreenTest, SpaceRecallsTheVolleyLikeTheDownButton) {
     app->InjectKeyPress(engine::KeyCode::Space);
     app->RunFrames(3);
     EXPECT_EQ(scene->status(), GameStatus::CLEAN);
-}
-
-TEST_F(StageScreenTest, AClearOpensTheNextStageAndAFailureRetriesIt) {
-    struct Case {
-        const char* name;
-        std::string map;  // played as stage 1
-        bool clear;
-        int next;
-        int playerStage;
-        int stars;  // recorded for stage 1; -1: left as it was
-    };
-    const Case cases[] = {
-        // An empty field is cleared at once, with no score: one star.
-        {"clear", rowsMap(10, 1, 12, {}), true, 2, 2, 1},
-        // A block on the bottom row crosses it at the end of the first volley's turn.
-        {"failure", rowsMap(10, 5000, 11, {0}), false, 1, 1, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        UserManager* user = UserManager::Instance();
-        user->SetStage(1);
-        const int starsBefore = user->GetStar(1);
-        AddMap(1, c.map);
-        AddMap(2, rowsMap(10, 1, 11, {9}));
-        StageAdvance* flow = StageAdvance::Install();
-        flow->delaySeconds = 0.5f;
-        const int finished = flow->finishedCount();
-        std::optional<StageRun> ended;
-        flow->OnStageEnd.Add([&ended](const StageRun& run) { ended = run; }, this);
-        AutoPlayer::Install({});  // a failure needs a volley
-        Open(1);
-        ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT, 60.f));
-        app->RunFrames(2);
-        ASSERT_TRUE(ended.has_value());
-        EXPECT_EQ(ended->clear, c.clear);
-        EXPECT_EQ(user->Stage(), c.playerStage);
-        EXPECT_EQ(user->GetStar(1), c.stars < 0 ? starsBefore : c.stars);
-        // The next stage opens after the pause, by itself.
-        EXPECT_TRUE(app->RunUntil(
-            [&] {
-                GameScene* g = GameScene::Instance();
-                return g && g->status() == GameStatus::IDLE && g->m_stageNumber == c.next;
-            },
-            5.f));
-        EXPECT_EQ(flow->finishedCount(), finished + 1);
-        flow->OnStageEnd.RemoveAll(this);
-    }
 }

@@ -21,15 +21,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "stage/GameScene.h"
-#include "stage/StageAdvance.h"
 #include "stage/StageScene.h"
 #include "stage/balls/BallData.h"
 #include "stage/blocks/BlockController.h"
 #include "stage/data/StageData.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
+#include "stage/screen/FailPopup.h"
 #include "stage/screen/InGameSceneView.h"
+#include "stage/screen/ResultPopup.h"
+#include "stage/screen/StageFlow.h"
+#include "ui/NoticePopup.h"
+#include "ui/RewardPopup.h"
 #include "ui/UIBlind.h"
+#include "ui/UIManager.h"
 
 using engine::Vector2;
 
@@ -103,24 +108,39 @@ AutoPlayer* AutoPlayer::Existing() {
 
 StageRun AutoPlayer::PlayStage(engine::Application& app, int stage, const Settings& settings) {
     StageScene::Register();
-    GameScene::CurrencyStage = stage;
     AutoPlayer* bot = Install(settings);
     StageRun run;
     run.stage = stage;
-    if (!engine::SceneManager::LoadSceneNow(StageScene::kSceneName)) {
-        run.note = "the play scene did not load";
-        return run;
+    // The last stage's next or retry button may have opened this stage already.
+    GameScene* open = GameScene::Instance();
+    bool fresh = open && GameScene::CurrencyStage == stage && open->status() != GameStatus::RESULT &&
+                 open->turn() == 1;
+    if (!fresh) {
+        GameScene::CurrencyStage = stage;
+        if (!engine::SceneManager::LoadSceneNow(StageScene::kSceneName)) {
+            run.note = "the play scene did not load";
+            return run;
+        }
     }
     double start = engine::Time::realtimeAsDouble();
+    GameScene* played = nullptr;
     app.RunUntil(
-        [bot] {
+        [bot, &played] {
             GameScene* g = GameScene::Instance();
-            return (g && g->status() == GameStatus::RESULT) || bot->gaveUp();
+            if (g && g->status() == GameStatus::RESULT) played = g;
+            return bot->hasLeft() || bot->gaveUp();
         },
         settings.maxStageSeconds + 1.f);
-    if (GameScene* g = GameScene::Instance()) run = StageRun::Of(*g);
+    if (bot->stageRun()) {
+        run = *bot->stageRun();
+    } else if (GameScene* g = played ? played : GameScene::Instance()) {
+        run = StageRun::Of(*g);
+        run.note = "time cap";
+    }
     run.seconds = static_cast<float>(engine::Time::realtimeAsDouble() - start);
-    if (!run.ended) run.note = bot->gaveUp() ? bot->gaveUpReason() : "time cap";
+    if (!run.ended && run.note.empty()) run.note = bot->gaveUp() ? bot->gaveUpReason() : "time cap";
+    // The released touch is a click in the next frame, and its scene change at that frame's end.
+    if (bot->hasLeft()) app.RunFrames(2);
     return run;
 }
 
@@ -235,6 +255,9 @@ void AutoPlayer::beginStage(GameScene* scene) {
     m_stageStart = engine::Time::realtimeAsDouble();
     m_buttonDown = false;
     m_gaveUp.clear();
+    m_run.reset();
+    m_left = m_leaving = false;
+    m_resultFrames = 0;
 }
 
 void AutoPlayer::giveUp(GameScene& scene, std::string reason) {
@@ -244,10 +267,22 @@ void AutoPlayer::giveUp(GameScene& scene, std::string reason) {
     if (m_step == Step::Dragging || m_step == Step::Holding)
         engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Canceled, ScreenPoint(m_to));
     m_step = Step::Watching;
-    if (StageAdvance* flow = StageAdvance::Existing()) {
-        StageRun run = StageRun::Of(scene);
-        run.note = m_gaveUp;
-        flow->Finish(run);
+    StageRun run = StageRun::Of(scene);
+    run.note = m_gaveUp;
+    run.seconds = static_cast<float>(engine::Time::realtimeAsDouble() - m_stageStart);
+    m_run = run;
+    OnStageEnd.Invoke(run);
+    // Playing in the window: a stage given up makes way for the next one of the range.
+    if (settings.leaveGivenUp) {
+        int next = scene.m_stageNumber + 1;
+        if (settings.lastStage > 0 && next > settings.lastStage) {
+            if (engine::Application* app = engine::Application::Current(); app && settings.quitAfterLast)
+                app->Quit(0);
+            return;
+        }
+        m_left = true;
+        GameScene::CurrencyStage = next;
+        StageFlow::ChangeScene(StageScene::kSceneName, false);
     }
 }
 
@@ -255,13 +290,15 @@ void AutoPlayer::Update() {
     GameScene* g = GameScene::Instance();
     if (!g) return;
     if (g != m_scene.get()) beginStage(g);
-    if (m_buttonDown) {  // finish the click on the down button
+    if (m_buttonDown) {  // finish the click
         m_buttonDown = false;
         engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Ended, m_buttonAt);
+        if (m_leaving) m_left = true;
         return;
     }
     const GameStatus status = g->status();
-    if (status == GameStatus::RESULT || gaveUp()) return;
+    if (gaveUp()) return;
+    if (status == GameStatus::RESULT) return handleResult(*g);
 
     if (g->turn() > settings.maxTurns)
         return giveUp(*g, engine::Format("more than {0} turns", settings.maxTurns));
@@ -343,21 +380,56 @@ void AutoPlayer::drag() {
     m_step = Step::Released;
 }
 
+bool AutoPlayer::pressButton(engine::Button* button) {
+    engine::GameObject* go = button ? button->gameObject() : nullptr;
+    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+    engine::Canvas* canvas = go ? go->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (!rt || !canvas || !button->IsInteractable() || !go->activeInHierarchy()) return false;
+    engine::Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+    m_buttonAt = canvas->WorldToScreenPoint(centre);
+    m_buttonDown = true;
+    engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, m_buttonAt);
+    return true;
+}
+
 void AutoPlayer::pressDownButton() {
     ++m_recalls;
     engine::GameObject* go = engine::GameObject::Find(InGameSceneView::kDownButtonName);
-    auto* button = go ? go->GetComponent<engine::Button>() : nullptr;
-    auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-    engine::Canvas* canvas = go ? go->GetComponentInParent<engine::Canvas>() : nullptr;
-    if (button && rt && canvas && button->IsInteractable() && go->activeInHierarchy()) {
-        engine::Vector3 corners[4];
-        rt->GetWorldCorners(corners);
-        engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-        m_buttonAt = canvas->WorldToScreenPoint(centre);
-        m_buttonDown = true;
-        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, m_buttonAt);
-        return;
-    }
+    if (pressButton(go ? go->GetComponent<engine::Button>() : nullptr)) return;
     // No button on screen: the keyboard's recall.
     engine::Application::Get().InjectKeyPress(engine::KeyCode::Space);
+}
+
+void AutoPlayer::handleResult(GameScene& g) {
+    if (m_leaving || !settings.answerResult) return;
+    // A moment between presses, as a person reads the popup first.
+    if (++m_resultFrames < settings.settleFrames * 4) return;
+    UIManager* ui = UIManager::Instance();
+    UIScreen* top = ui ? ui->PeekPopup() : nullptr;
+    if (!top) return;
+    m_resultFrames = 0;
+    if (auto* notice = dynamic_cast<NoticePopup*>(top)) {
+        pressButton(notice->cancelButton() ? notice->cancelButton() : notice->okButton());
+    } else if (auto* reward = dynamic_cast<RewardPopup*>(top)) {
+        pressButton(reward->confirmButton());
+    } else if (auto* fail = dynamic_cast<FailPopup*>(top)) {
+        pressButton(fail->exitButton());
+    } else if (auto* result = dynamic_cast<ResultPopup*>(top)) {
+        if (!result->isSettled()) return;
+        if (!m_run) {
+            m_run = StageRun::Of(g);
+            m_run->seconds = static_cast<float>(engine::Time::realtimeAsDouble() - m_stageStart);
+            OnStageEnd.Invoke(*m_run);
+        }
+        if (settings.lastStage > 0 && g.m_stageNumber >= settings.lastStage) {
+            m_left = true;
+            engine::Log::Info("no stage follows stage {0}; leaving", g.m_stageNumber);
+            if (engine::Application* app = engine::Application::Current(); app && settings.quitAfterLast)
+                app->Quit(0);
+            return;
+        }
+        m_leaving = pressButton(result->nextShown() ? result->nextButton() : result->retryButton());
+    }
 }

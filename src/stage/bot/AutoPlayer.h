@@ -13,13 +13,15 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
 #include "stage/StageRun.h"
 
 namespace engine {
 class Application;
-}
+class Button;
+}  // namespace engine
 class GameScene;
 
 class AutoPlayer : public engine::Behaviour {
@@ -45,6 +47,14 @@ class AutoPlayer : public engine::Behaviour {
         int settleFrames = 6;
         /// Frames of the drag from touch-down to the aim.
         int dragFrames = 6;
+        /// The last stage of the bot's range (0: none). At its result the bot presses nothing.
+        int lastStage = 0;
+        /// Quit the application after the last stage of the range.
+        bool quitAfterLast = false;
+        /// Open the next stage after one the bot gave up (playing in the window).
+        bool leaveGivenUp = false;
+        /// Answer the popups of a stage's end (false leaves them to the caller).
+        bool answerResult = true;
     };
 
     /// Totals over several stages.
@@ -83,6 +93,12 @@ class AutoPlayer : public engine::Behaviour {
     float lastAim() const { return m_aim; }
     /// Times the bot pressed the down button in the current stage.
     int recalls() const { return m_recalls; }
+    /// The current stage ended (or was given up) and how; empty while it runs.
+    const std::optional<StageRun>& stageRun() const { return m_run; }
+    /// The bot pressed the result popup's next or retry button (or left a stage it gave up).
+    bool hasLeft() const { return m_left; }
+    /// Raised once per stage, when its result popup has settled or the bot gave it up.
+    engine::Event<const StageRun&> OnStageEnd;
 
   protected:
     void Update() override;
@@ -94,6 +110,11 @@ class AutoPlayer : public engine::Behaviour {
     void startAim(GameScene& scene);
     void drag();
     void pressDownButton();
+    /// Taps the middle of `button` through the touch input (lifted the next frame); false when
+    /// it is not on screen or cannot be pressed.
+    bool pressButton(engine::Button* button);
+    /// At a result: confirms notices and gifts, gives up a failure, then next (or retry).
+    void handleResult(GameScene& scene);
     void giveUp(GameScene& scene, std::string reason);
 
     engine::Weak<GameScene> m_scene;
@@ -111,4 +132,8 @@ class AutoPlayer : public engine::Behaviour {
     bool m_buttonDown = false;
     engine::Vector2 m_buttonAt{};  // pixels
     std::string m_gaveUp;
+    std::optional<StageRun> m_run;
+    bool m_left = false;
+    bool m_leaving = false;  // the press on next or retry is under way
+    int m_resultFrames = 0;
 };

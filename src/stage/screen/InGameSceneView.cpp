@@ -29,6 +29,7 @@
 #include "stage/balls/BallData.h"
 #include "stage/field/Map.h"
 #include "ui/AudioManager.h"
+#include "ui/UISkin.h"
 
 using engine::Color;
 using engine::Image;
@@ -132,16 +133,6 @@ std::shared_ptr<Sprite> sliced(std::shared_ptr<engine::Texture> t, float border)
 
 // ---- building blocks -----------------------------------------------------------------------------
 
-/// A rect `w` x `h` whose top-left sits `x`, `y` from the parent's top-left (y downwards).
-RectTransform* box(const char* name, engine::Transform* parent, float x, float y, float w, float h) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0.f, 1.f}, {0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
-}
-
 Image* image(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color, Image::Type type,
              bool catches = false) {
     auto* img = rt->gameObject()->AddComponent<Image>();
@@ -153,24 +144,6 @@ Image* image(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color, Ima
     return img;
 }
 
-Text* label(RectTransform* rt, const std::string& text, int size, Color color, TextAnchor align,
-            bool bold = true) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
-    t->bold = bold;
-    t->language = "en";
-    t->raycastTarget = false;
-    // Words in some languages run long: shrink to the box rather than spill out of it.
-    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(12, size / 2);
-    return t;
-}
-
 engine::Button* button(Image* back) {
     auto* b = back->gameObject()->AddComponent<engine::Button>();
     b->SetTargetGraphic(back);
@@ -179,15 +152,6 @@ engine::Button* button(Image* back) {
     return b;
 }
 
-std::string withThousands(int v) {
-    std::string digits = std::to_string(std::abs(v));
-    std::string out;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return v < 0 ? "-" + out : out;
-}
 }  // namespace
 
 // ---- art --------------------------------------------------------------------------------------------
@@ -249,22 +213,25 @@ void InGameSceneView::apply(Image* img, const Look& look) {
 
 void InGameSceneView::buildTopBar(const Art& art) {
     engine::Transform* root = transform();
-    image(box("TopBar", root, 0.f, 0.f, kWidth, kFieldTop - 2.f), nullptr, kLook.bar, Image::Type::Simple);
-    image(box("TopEdge", root, 0.f, kFieldTop - 2.f, kWidth, 2.f), nullptr, kLook.edge, Image::Type::Simple);
+    image(UISkin::Box("TopBar", root, 0.f, 0.f, kWidth, kFieldTop - 2.f), nullptr, kLook.bar,
+          Image::Type::Simple);
+    image(UISkin::Box("TopEdge", root, 0.f, kFieldTop - 2.f, kWidth, 2.f), nullptr, kLook.edge,
+          Image::Type::Simple);
 
-    m_stage = label(box("StageText", root, 26.f, 22.f, 220.f, 56.f), "STAGE", 28, kLook.muted,
-                    TextAnchor::MiddleLeft);
-    m_score = label(box("ScoreText", root, 160.f, 12.f, 400.f, 76.f), "0", 54, kLook.text,
-                    TextAnchor::MiddleCenter);
+    m_stage = UISkin::AddLabel(UISkin::Box("StageText", root, 26.f, 22.f, 220.f, 56.f), "STAGE", 28,
+                               kLook.muted, TextAnchor::MiddleLeft);
+    m_score = UISkin::AddLabel(UISkin::Box("ScoreText", root, 160.f, 12.f, 400.f, 76.f), "0", 54, kLook.text,
+                               TextAnchor::MiddleCenter);
 
-    RectTransform* pr = box(kPauseButtonName, root, 638.f, 20.f, 62.f, 62.f);
+    RectTransform* pr = UISkin::Box(kPauseButtonName, root, 638.f, 20.f, 62.f, 62.f);
     m_pause = button(image(pr, art.button.sprite, art.button.color, Image::Type::Sliced, true));
-    image(box("Icon", pr, 13.f, 13.f, 36.f, 36.f), art.pause.sprite, art.pause.color, Image::Type::Simple);
+    image(UISkin::Box("Icon", pr, 13.f, 13.f, 36.f, 36.f), art.pause.sprite, art.pause.color,
+          Image::Type::Simple);
 
-    image(box("ProgressTrack", root, kBarX, kBarY, kBarW, kBarH), art.track.sprite, art.track.color,
+    image(UISkin::Box("ProgressTrack", root, kBarX, kBarY, kBarW, kBarH), art.track.sprite, art.track.color,
           Image::Type::Sliced);
     // The fill is the same capsule, as wide as the progress.
-    m_progressFill = image(box("ProgressFill", root, kBarX, kBarY, kBarH, kBarH), art.fill.sprite,
+    m_progressFill = image(UISkin::Box("ProgressFill", root, kBarX, kBarY, kBarH, kBarH), art.fill.sprite,
                            art.fill.color, Image::Type::Sliced);
     m_progressFill->SetEnabled(false);
     // The first star comes with any clear; the marks show where the other two are earned.
@@ -273,45 +240,47 @@ void InGameSceneView::buildTopBar(const Art& art) {
     for (int i = 0; i < 3; ++i) {
         float cx = kBarX + kBarW * at[i], cy = kBarY + kBarH * 0.5f;
         m_stars[static_cast<size_t>(i)] =
-            image(box("Star", root, cx - size[i] * 0.5f, cy - size[i] * 0.5f, size[i], size[i]),
+            image(UISkin::Box("Star", root, cx - size[i] * 0.5f, cy - size[i] * 0.5f, size[i], size[i]),
                   art.starOff.sprite, art.starOff.color, Image::Type::Simple);
     }
     m_starOn = art.starOn;
     m_starOff = art.starOff;
 
-    m_turn = label(box("TurnText", root, 26.f, 134.f, 300.f, 34.f), "TURN 1", 22, kLook.muted,
-                   TextAnchor::MiddleLeft);
-    m_lines = label(box("RemainLineText", root, 394.f, 134.f, 300.f, 34.f), "", 22, kLook.muted,
-                    TextAnchor::MiddleRight);
+    m_turn = UISkin::AddLabel(UISkin::Box("TurnText", root, 26.f, 134.f, 300.f, 34.f), "TURN 1", 22,
+                              kLook.muted, TextAnchor::MiddleLeft);
+    m_lines = UISkin::AddLabel(UISkin::Box("RemainLineText", root, 394.f, 134.f, 300.f, 34.f), "", 22,
+                               kLook.muted, TextAnchor::MiddleRight);
 }
 
 void InGameSceneView::buildBottomBar(const Art& art) {
     engine::Transform* root = transform();
-    image(box("BottomBar", root, 0.f, kFieldBottom + 2.f, kWidth, kHeight - kFieldBottom - 2.f), nullptr,
-          kLook.bar, Image::Type::Simple);
-    image(box("BottomEdge", root, 0.f, kFieldBottom, kWidth, 2.f), nullptr, kLook.edge, Image::Type::Simple);
-
-    image(box("BallIcon", root, 32.f, 1102.f, 44.f, 44.f), art.ball.sprite, art.ball.color,
+    image(UISkin::Box("BottomBar", root, 0.f, kFieldBottom + 2.f, kWidth, kHeight - kFieldBottom - 2.f),
+          nullptr, kLook.bar, Image::Type::Simple);
+    image(UISkin::Box("BottomEdge", root, 0.f, kFieldBottom, kWidth, 2.f), nullptr, kLook.edge,
           Image::Type::Simple);
-    m_balls = label(box("BallText", root, 88.f, 1094.f, 220.f, 60.f), "x 0", 36, kLook.text,
-                    TextAnchor::MiddleLeft);
-    Text* caption = label(box("BallCaption", root, 32.f, 1150.f, 260.f, 30.f), "", 20, kLook.muted,
-                          TextAnchor::MiddleLeft);
+
+    image(UISkin::Box("BallIcon", root, 32.f, 1102.f, 44.f, 44.f), art.ball.sprite, art.ball.color,
+          Image::Type::Simple);
+    m_balls = UISkin::AddLabel(UISkin::Box("BallText", root, 88.f, 1094.f, 220.f, 60.f), "x 0", 36,
+                               kLook.text, TextAnchor::MiddleLeft);
+    Text* caption = UISkin::AddLabel(UISkin::Box("BallCaption", root, 32.f, 1150.f, 260.f, 30.f), "", 20,
+                                     kLook.muted, TextAnchor::MiddleLeft);
     caption->text = StageTexts::Balls(caption);
 
-    RectTransform* dr = box(kDownButtonName, root, 452.f, 1088.f, 236.f, 88.f);
+    RectTransform* dr = UISkin::Box(kDownButtonName, root, 452.f, 1088.f, 236.f, 88.f);
     m_downBack = image(dr, art.downOff.sprite, art.downOff.color, Image::Type::Sliced, true);
     m_down = button(m_downBack.get());
     m_downGroup = dr->gameObject()->AddComponent<engine::CanvasGroup>();
     m_downOn = art.downOn;
     m_downOff = art.downOff;
-    image(box("Icon", dr, 20.f, 18.f, 48.f, 48.f), art.down.sprite, art.down.color, Image::Type::Simple);
-    Text* recall =
-        label(box("Label", dr, 78.f, 2.f, 140.f, 84.f), "", 28, Color::white(), TextAnchor::MiddleLeft);
+    image(UISkin::Box("Icon", dr, 20.f, 18.f, 48.f, 48.f), art.down.sprite, art.down.color,
+          Image::Type::Simple);
+    Text* recall = UISkin::AddLabel(UISkin::Box("Label", dr, 78.f, 2.f, 140.f, 84.f), "", 28, Color::white(),
+                                    TextAnchor::MiddleLeft);
     recall->text = StageTexts::Recall(recall);
 
-    m_hint = label(box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted,
-                   TextAnchor::MiddleCenter, false);
+    m_hint = UISkin::AddLabel(UISkin::Box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted,
+                              TextAnchor::MiddleCenter, false);
     m_hint->text = StageTexts::AimHint(m_hint.get());
 }
 
@@ -325,23 +294,23 @@ void InGameSceneView::buildPausePanel(const Art& art) {
     resume->onClick.Add([] {
         if (GameScene* g = GameScene::Instance()) g->resumeBtnCallback();
     });
-    RectTransform* card = box("Card", panel, 130.f, 470.f, 460.f, 300.f);
+    RectTransform* card = UISkin::Box("Card", panel, 130.f, 470.f, 460.f, 300.f);
     image(card, art.panel.sprite, art.panel.color, Image::Type::Sliced);
     {
-        Text* title =
-            label(box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text, TextAnchor::MiddleCenter);
+        Text* title = UISkin::AddLabel(UISkin::Box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text,
+                                       TextAnchor::MiddleCenter);
         title->text = StageTexts::Paused(title);
     }
     {
-        Text* hint = label(box("Hint", card, 20.f, 130.f, 420.f, 60.f), "", 24, kLook.muted,
-                           TextAnchor::MiddleCenter, false);
+        Text* hint = UISkin::AddLabel(UISkin::Box("Hint", card, 20.f, 130.f, 420.f, 60.f), "", 24,
+                                      kLook.muted, TextAnchor::MiddleCenter, false);
         hint->text = StageTexts::PauseHint(hint);
     }
-    RectTransform* go = box("Resume", card, 120.f, 200.f, 220.f, 76.f);
+    RectTransform* go = UISkin::Box("Resume", card, 120.f, 200.f, 220.f, 76.f);
     image(go, art.resume.sprite, art.resume.color, Image::Type::Sliced);
     {
-        Text* resume =
-            label(box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28, Color::white(), TextAnchor::MiddleCenter);
+        Text* resume = UISkin::AddLabel(UISkin::Box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28,
+                                        Color::white(), TextAnchor::MiddleCenter);
         resume->text = StageTexts::Resume(resume);
     }
     m_pausePanel = panel->gameObject();
@@ -412,7 +381,7 @@ void InGameSceneView::DownBall() {
 // -----------------------------------------------------------------------------------------------
 
 std::string InGameSceneView::scoreLabel() const {
-    return withThousands(m_shownScore);
+    return UISkin::WithThousands(m_shownScore);
 }
 
 std::string InGameSceneView::stageLabel() const {

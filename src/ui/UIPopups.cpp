@@ -1,0 +1,13 @@
+#include "ui/UIPopups.h"
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Application.h"
+#include "ui/NoticePopup.h"
+#include "ui/RewardPopup.h"
+#include "ui/UIManager.h"
+
+void UIPopups::Register() {
+    auto& store = engine::Application::Get().assets();
+    store.RegisterTemplate(UIManager::TemplateAddress(NoticePopup::kName, true), NoticePopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(RewardPopup::kName, true), RewardPopup::Build);
+}
