@@ -105,6 +105,8 @@ TEST_F(PlayCommandTest, HeadlessAutoplayPrintsALinePerStageAndASummary) {
     }
     EXPECT_EQ(lines, 2) << r.output;
     EXPECT_NE(r.output.find("autoplay: 2 stages, "), std::string::npos) << r.output;
+    // Each stage ends in its popup, through which the bot goes on.
+    EXPECT_EQ(r.output.find("can not load UI"), std::string::npos) << r.output;
 }
 
 TEST_F(PlayCommandTest, AScreenshotOfAStageInAimShowsTheGuide) {

@@ -70,6 +70,8 @@ TEST_F(StagePlayTest, AnEasyStageIsClearedWithScoreAndStars) {
     GameScene* scene = Open(1);
     ASSERT_NE(scene, nullptr);
     const int tries = UserManager::Instance()->TryCount();
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    EXPECT_EQ(UserManager::Instance()->TryCount(), tries + 1) << "entering the player's stage counts a try";
     const int turns = Play(scene, 30);
     ASSERT_GT(turns, 0) << "the stage did not end";
     EXPECT_EQ(scene->status(), GameStatus::RESULT);
@@ -79,7 +81,6 @@ TEST_F(StagePlayTest, AnEasyStageIsClearedWithScoreAndStars) {
     EXPECT_GE(scene->m_score, 40);
     EXPECT_EQ(scene->getTargetPoint(), 100) << "every block broken reaches the target";
     EXPECT_EQ(scene->getStar(), 3);
-    EXPECT_EQ(UserManager::Instance()->TryCount(), tries + 1) << "entering the player's stage counts a try";
 }
 
 TEST_F(StagePlayTest, ACrowdedStageFailsWhenTheFieldCrossesTheBottom) {
