@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "ColorTables.h"
 #include "ContactSheet.h"
 #include "DigitArt.h"
+#include "KindArt.h"
 #include "Palette.h"
 #include "Parallel.h"
 #include "ParticleArt.h"
@@ -176,6 +178,53 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 8; ++i) ramp.push_back(pic.Add([kind, i] { return BlockArt::Ramp(kind, i); }));
     size_t fix = pic.Add(BlockArt::Fix), fixFrame = pic.Add(BlockArt::FixFrame),
            target = pic.Add(BlockArt::Target);
+    // The special kinds and field objects: (address, picture), in contact-sheet order.
+    struct KindPicture {
+        std::string address;
+        size_t picture;
+        std::optional<size_t> under;  // the sheet shows an overlay on this picture
+    };
+    std::vector<KindPicture> kinds;
+    auto addKind = [&](std::string address, std::function<Canvas()> draw, std::optional<size_t> under = {}) {
+        kinds.push_back({"Block/" + address + ".png", pic.Add(std::move(draw)), under});
+        return kinds.back().picture;
+    };
+    for (int pair = 1; pair <= 5; ++pair) {
+        addKind(std::to_string(1099 + 2 * pair), [pair] { return KindArt::Key(pair); });
+        addKind(
+            std::to_string(1100 + 2 * pair) + "_Lock", [pair] { return KindArt::LockOverlay(pair); },
+            ramp[3]);
+    }
+    for (int n = 1; n <= 9; ++n)
+        addKind(std::to_string(1110 + n) + "_Lock", [n] { return KindArt::OpenLock(n); });
+    for (int i = 0; i < 9; ++i)
+        addKind("Countdown_" + std::to_string(i), [i] { return KindArt::Countdown(i); });
+    for (bool even : {true, false}) {
+        std::string id = even ? "1120" : "1121";
+        addKind(id, [even] { return KindArt::Ghost(even, false); });
+        addKind(id + "_Lock", [even] { return KindArt::Ghost(even, true); });
+    }
+    addKind("1127", [] { return KindArt::Shutter(false); });
+    addKind("1127_Lock", [] { return KindArt::Shutter(true); });
+    addKind("1129_Lock", KindArt::ChainOverlay, ramp[5]);
+    for (int r = 1; r <= 4; ++r) {
+        size_t heal = addKind(std::to_string(1150 + r), [] { return KindArt::RangeFace(true); });
+        addKind(
+            "Range_" + std::to_string(r) + "_Heal", [r] { return KindArt::RangeMark(r, true); }, heal);
+        size_t breaker = addKind(std::to_string(1299 + r), [] { return KindArt::RangeFace(false); });
+        addKind(
+            "Range_" + std::to_string(r), [r] { return KindArt::RangeMark(r, false); }, breaker);
+    }
+    addKind("1304", KindArt::RocketBlock);
+    addKind("Rocket", KindArt::Rocket);
+    addKind("1305", KindArt::Poison);
+    addKind("1600", KindArt::Ruby);
+    for (int r = 1; r <= 3; ++r) addKind(std::to_string(1399 + r), [r] { return KindArt::Ray(r); });
+    addKind("1500", KindArt::ChangeDirection);
+    addKind("1501", [] { return KindArt::AddBall(1); });
+    addKind("1502", [] { return KindArt::AddBall(2); });
+    // The barrier spans the field (7.02 units).
+    addKind("1900", [] { return KindArt::Barrier(static_cast<int>(7.02f * KindArt::kPpu)); });
     std::vector<size_t> ballPics;
     for (const auto& b : balls) ballPics.push_back(pic.Add([b] { return BallArt::Draw(b.id, b.pixel); }));
     const std::pair<const char*, Canvas (*)()> particleDraws[] = {{"dot", ParticleArt::Dot},
@@ -244,6 +293,7 @@ int main(int argc, char** argv) {
     w.Sprite("Block/1130.png", pic[fix], BlockArt::kPpu, {"default", "BlockSprite"});
     w.Sprite("Block/1130_Frame.png", pic[fixFrame], BlockArt::kPpu, {"default"});
     w.Sprite("Block/1131.png", pic[target], BlockArt::kPpu, {"default", "BlockSprite"});
+    for (const auto& k : kinds) w.Sprite(k.address, pic[k.picture], KindArt::kPpu, {"default"});
     for (size_t i = 0; i < balls.size(); ++i)
         w.Sprite("Sprite/Ball/" + balls[i].spriteName + ".png", pic[ballPics[i]], BallArt::kPpu, {"default"});
     for (size_t i = 0; i < particles.size(); ++i)
@@ -283,6 +333,17 @@ int main(int argc, char** argv) {
     sheet.Add(pic[fix]);
     sheet.Add(pic[fixFrame]);
     sheet.Add(pic[target]);
+    sheet.Section();
+    // Every special kind and field object at 1x; overlays and marks on what they lie over.
+    for (const auto& k : kinds) {
+        if (!k.under) {
+            sheet.Add(pic[k.picture]);
+            continue;
+        }
+        Canvas over = pic[*k.under];
+        over.Draw(pic[k.picture], 0.f, 0.f);
+        sheet.Add(over);
+    }
     sheet.Section();
     // Hit points on blocks, as the field shows them.
     for (int i = 0; i < 8; ++i) {

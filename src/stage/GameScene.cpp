@@ -467,7 +467,7 @@ bool GameScene::isClear() {
 bool GameScene::isEmptyMap() {
     if (m_type != ContentsType::Normal && m_type != ContentsType::Bonus) return false;
     if (m_layermask == -1) m_layermask = engine::LayerMask::GetMask({"Block", "Trigger_Block"});
-    auto hits = engine::Physics2D::OverlapBoxAll({3.2f, 3.05f}, {7.2f, 7.6f}, 0.f, m_layermask);
+    auto hits = engine::Physics2D::OverlapBoxAll(Map::FieldBoxCentre, Map::FieldBoxSize, 0.f, m_layermask);
     for (engine::Collider2D* c : hits)
         if (c && c->gameObject()->GetComponentInChildren<BlockController>()) return false;
     return true;
@@ -530,16 +530,18 @@ void GameScene::createMap(int stageNumber) {
                 if (IsKeyKind(p.id))
                     if (auto* key = go->GetComponent<KeyBController>()) keys.push_back(key);
             }
-            // Each lock goes to the first key of its number.
-            for (auto& w : BlockData::Pool()) {
-                BlockController* lock = w.get();
-                if (!lock || !IsLockKind(lock->id)) continue;
-                for (KeyBController* key : keys)
-                    if (key->id == lock->id - 1) {
-                        key->Add(lock);
-                        break;
-                    }
-            }
+            // Each lock goes to the first key of its number (keys pair with locks only in
+            // Normal stages).
+            if (m_type == ContentsType::Normal)
+                for (auto& w : BlockData::Pool()) {
+                    BlockController* lock = w.get();
+                    if (!lock || !IsLockKind(lock->id)) continue;
+                    for (KeyBController* key : keys)
+                        if (key->id == lock->id - 1) {
+                            key->Add(lock);
+                            break;
+                        }
+                }
             engine::Log::Info("GameScene - stage {0}: map {1}, {2} blocks", stageNumber, mapNumber,
                               plan.size());
         }

@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -31,18 +30,16 @@
 #include "stage/aim/Guide.h"
 #include "stage/balls/BallController.h"
 #include "stage/balls/BallData.h"
-#include "stage/blocks/DefultBController.h"
-#include "stage/blocks/FixBController.h"
-#include "stage/blocks/TargetBController.h"
+#include "stage/blocks/BlockTemplates.h"
 #include "stage/data/DataManager.h"
 #include "stage/effects/AddText.h"
 #include "stage/effects/GameParticleManager.h"
-#include "stage/effects/HitEffect.h"
 #include "stage/effects/SpriteText.h"
 #include "stage/effects/SpriteTextData.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
 #include "stage/field/WallObject.h"
+#include "stage/items/RocketData.h"
 #include "stage/screen/InGameScene.h"
 #include "stage/screen/InGameSceneView.h"
 #include "stage/screen/StagePopups.h"
@@ -56,108 +53,12 @@ using engine::Transform;
 using engine::Vector2;
 
 namespace {
-constexpr float kCell = Map::Defult::Size;
-constexpr float kHalf = kCell * 0.5f;
 /// Above every screen and popup (notices sort at 15).
 constexpr int kBlindSortingOrder = 100;
 
 void setLayer(GameObject* go, const char* name) {
     int layer = engine::LayerMask::NameToLayer(name);
     if (layer >= 0) go->SetLayer(layer);
-}
-
-std::shared_ptr<engine::Sprite> sprite(const std::string& address) {
-    AddressableManager* am = AddressableManager::Instance();
-    return am ? am->GetSprite(address) : nullptr;
-}
-
-/// A short burst of shards in the block's colours: the hit flash.
-engine::ParticleSystem* addHitParticles(GameObject* parent, const char* name, int count) {
-    GameObject* go = GameObject::Create(name, parent->transform());
-    auto* ps = go->AddComponent<engine::ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->loop = false;
-    ps->duration = 0.4f;
-    ps->startLifetime = {0.25f, 0.45f};
-    ps->startSpeed = {0.6f, 1.6f};
-    ps->startSize = {0.05f, 0.11f};
-    ps->rateOverTime = 0.f;
-    engine::ParticleSystem::Burst burst;
-    burst.count = count;
-    ps->bursts = {burst};
-    ps->shape = engine::ParticleSystem::ShapeType::Circle;
-    ps->radius = kHalf * 0.7f;
-    ps->SetSortingLayerName("Effect");
-    ps->sprite = sprite("Texture/Particle/square.png");
-    return ps;
-}
-
-/// A plain block of kind `id` with its collider, picture, number and hit effect.
-template <class Controller>
-GameObject* buildBlock(Transform* parent, int id) {
-    GameObject* go = GameObject::Create(std::to_string(id), parent, false);
-    go->SetTag("Block");
-    setLayer(go, "Block");
-    const float h = kHalf;
-    Vector2 textOffset{0.f, 0.f};
-    switch (id) {
-        case TRIANGLE_BOTTOM_LEFT:
-            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {-h, h}});
-            textOffset = {-0.13f, -0.13f};
-            break;
-        case TRIANGLE_BOTTOM_RIGHT:
-            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {h, h}});
-            textOffset = {0.13f, -0.13f};
-            break;
-        case TRIANGLE_TOP_RIGHT:
-            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{h, -h}, {h, h}, {-h, h}});
-            textOffset = {0.13f, 0.13f};
-            break;
-        case TRIANGLE_TOP_LEFT:
-            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, h}, {-h, h}});
-            textOffset = {-0.13f, 0.13f};
-            break;
-        case CIRCLE:
-            go->AddComponent<engine::CircleCollider2D>()->SetRadius(h);
-            break;
-        default:
-            go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell});
-            break;
-    }
-
-    GameObject* pic = GameObject::Create("Sprite", go->transform());
-    auto* r = pic->AddComponent<engine::SpriteRenderer>();
-    r->SetSortingLayerName("Block");
-    if (id == FIX || id == TARGET) r->sprite = sprite("Block/" + std::to_string(id) + ".png");
-    if (id == FIX) {
-        // A fixed block takes the plain block's picture for its hit points; the steel rim over
-        // it says that this one stays where it is.
-        GameObject* frame = GameObject::Create("Frame", go->transform());
-        auto* fr = frame->AddComponent<engine::SpriteRenderer>();
-        fr->SetSortingLayerName("Block");
-        fr->SetSortingOrder(1);
-        fr->sprite = sprite("Block/1130_Frame.png");
-    }
-
-    GameObject* text = GameObject::Create("Text", go->transform());
-    text->transform()->SetLocalPosition({textOffset.x, textOffset.y, 0.f});
-    text->AddComponent<SpriteText>()->sortingLayerName = "Block";
-
-    GameObject* hit = GameObject::Create("HitEffect", go->transform());
-    auto* effect = hit->AddComponent<HitEffect>();
-    engine::ParticleSystem* p1 = addHitParticles(hit, "Hit_01", 6);
-    effect->particle = p1;
-    engine::ParticleSystem* p2 = addHitParticles(hit, "Hit_02", 4);
-
-    auto* block = go->AddComponent<Controller>();
-    block->id = static_cast<BlockKind>(id);
-    block->size = 1;
-    if constexpr (std::is_same_v<Controller, DefultBController>) {
-        block->hitParticle_01 = p1;
-        block->hitParticle_02 = p2;
-    }
-    go->SetActive(true);
-    return go;
 }
 
 /// One pooled ball: a dynamic body that keeps its speed, and its picture as a child.
@@ -234,15 +135,7 @@ GameObject* buildWarning() {
 
 void registerTemplates() {
     auto& store = engine::Application::Get().assets();
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
-                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
-        store.RegisterTemplate(std::to_string(id),
-                               [id](Transform* p) { return buildBlock<DefultBController>(p, id); });
-    store.RegisterTemplate(std::to_string(FIX),
-                           [](Transform* p) { return buildBlock<FixBController>(p, FIX); });
-    store.RegisterTemplate(std::to_string(TARGET),
-                           [](Transform* p) { return buildBlock<TargetBController>(p, TARGET); });
+    BlockTemplates::Register(store);
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
     StagePopups::Register();
 }
@@ -324,21 +217,8 @@ void buildStageScene() {
 
     // The block field with its templates and picture packages.
     auto* blocks = GameObject::Create("BlockData")->AddComponent<BlockData>();
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
-                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE), static_cast<int>(FIX),
-                   static_cast<int>(TARGET)})
-        blocks->AddTemplate(std::to_string(id));
-    for (int id : {static_cast<int>(DEFULT), static_cast<int>(TRIANGLE_BOTTOM_LEFT),
-                   static_cast<int>(TRIANGLE_BOTTOM_RIGHT), static_cast<int>(TRIANGLE_TOP_RIGHT),
-                   static_cast<int>(TRIANGLE_TOP_LEFT), static_cast<int>(CIRCLE)})
-        for (int i = 0; i < 8; ++i) {
-            std::string name = std::to_string(id) + "_" + std::to_string(i);
-            if (auto s = sprite("Block/" + name + ".png")) {
-                s->name = name;
-                blocks->AddSprite(name, s);
-            }
-        }
+    BlockTemplates::AddTo(*blocks);
+    GameObject::Create(RocketData::kObjectName)->AddComponent<RocketData>();
 
     // The launcher and its texts.
     GameObject* launcher = GameObject::Create("BallData");

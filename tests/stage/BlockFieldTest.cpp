@@ -9,34 +9,10 @@
 #include "stage/blocks/BlockController.h"
 #include "stage/effects/SpriteText.h"
 #include "stage/field/BlockData.h"
-#include "support/StageFixture.h"
-#include "support/StageMap.h"
+#include "support/FieldFixture.h"
 
 namespace {
-class BlockFieldTest : public StageTest {
-  protected:
-    GameScene* OpenMap(int rows, const std::vector<MapCell>& cells) {
-        AddMap(1, StageMapText(rows, cells, 10));
-        GameScene* scene = Open(1);
-        EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE)) << "the stage did not reach IDLE";
-        return scene;
-    }
-    BlockController* at(int column, int row) { return BlockData::Find(column, row); }
-    /// Moves the field by `lines` through a turn change and waits until every block settled.
-    void MoveField(GameScene* scene, int lines) {
-        scene->m_downLineStep = lines;
-        scene->setTurn(scene->turn() + 1);
-        app->RunUntil(
-            [] {
-                for (auto& w : BlockData::Pool())
-                    if (BlockController* b = w.get();
-                        b && b->gameObject()->activeInHierarchy() && b->status() != BlockStatus::END)
-                        return false;
-                return true;
-            },
-            10.f);
-    }
-};
+class BlockFieldTest : public FieldTest {};
 }  // namespace
 
 TEST_F(BlockFieldTest, BlocksArePlacedOnTheGridWithTheirHitPoints) {

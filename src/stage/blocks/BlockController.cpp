@@ -199,10 +199,26 @@ bool BlockController::OnAttackedRay(bool oneTurnKill, Vector2 /*point*/, int dam
 
 void BlockController::OnDead(bool useEffect) {
     BlockData::KeepEvent(id);
-    if (useEffect) {
-        Vector2 p = transform()->position();
-        GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK, p.x, p.y, "1100", 11);
-    }
+    if (useEffect) showParticle("1100", 11);
+}
+
+void BlockController::showParticle(const std::string& key, int index, bool attach) {
+    Vector2 p = transform()->position();
+    GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK, p.x, p.y, key, index,
+                                      attach ? transform() : nullptr);
+}
+
+engine::Vector2 BlockController::centre() const {
+    return transform()->position();
+}
+
+void BlockController::showNumber(bool on) {
+    if (auto* t = spriteText.get()) t->gameObject()->SetActive(on);
+}
+
+void BlockController::showHitEffect(size_t index) {
+    if (index < hitParticles.size())
+        if (HitEffect* e = hitParticles[index].get()) e->show();
 }
 
 void BlockController::die(bool useEffect) {

@@ -6,6 +6,7 @@
 // blocks, and keeps its buffs and pending heal. Kinds override the virtual operations.
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -97,6 +98,17 @@ class BlockController : public engine::Behaviour {
 
     /// Sets the hit points without the change hook (map building).
     void initHp(int value) { m_hp = value; }
+
+    /// Shows play effect (BLOCK, key, index) at the block; attached to it when `attach`.
+    void showParticle(const std::string& key, int index, bool attach = false);
+    /// The kind id as text: the key of the kind's own effects.
+    std::string idKey() const { return std::to_string(static_cast<int>(id)); }
+    /// Shows or hides the hit-point number (when the block has one).
+    void showNumber(bool on);
+    /// Shows hit effect `index` (0-based) when the block has that many.
+    void showHitEffect(size_t index);
+    /// World point rockets aim at: the object's position (picture blocks: their outline's mean).
+    virtual engine::Vector2 centre() const;
 
   protected:
     void Awake() override;

@@ -1,5 +1,7 @@
 #pragma once
-// Key block: holds the lock blocks of its number; when it dies, its locks open for good.
+// Key block (SET_KEY_01..05): holds the lock blocks of its number (paired by the stage builder
+// in Normal stages); when it dies every one of them opens, and undo reviving it locks them again.
+// A glint plays on it while it waits, paused while a hit flashes.
 
 #include <vector>
 
@@ -9,8 +11,19 @@
 class KeyBController : public BlockController {
   public:
     std::vector<engine::Weak<BlockController>> lockBlockList;
+    engine::Weak<engine::GameObject> idleParticle;
 
+    /// Links a lock (once).
     void Add(BlockController* lock);
-    void OnDead(bool useEffect) override;
+
+    void onBlock() override;
+    void onRenderer() override;
+    void offRenderer() override;
+    void showAttakedEffect(bool isRay) override;
+    void setup() override;
     void resurrection() override;
+    void OnDead(bool useEffect) override;
+
+  private:
+    void setIdle(bool on);
 };

@@ -480,7 +480,7 @@ std::map<int, BlockController*> BlockData::GetTargets(BlockController* self, Ran
             std::vector<BlockController*> found;
             std::set<BlockController*> seen;
             for (engine::Collider2D* c :
-                 engine::Physics2D::OverlapBoxAll({3.2f, 3.05f}, {7.2f, 7.6f}, 0.f, mask)) {
+                 engine::Physics2D::OverlapBoxAll(Map::FieldBoxCentre, Map::FieldBoxSize, 0.f, mask)) {
                 BlockController* b = blockOf(c);
                 if (!rayPass(b) || b->position().y > 9 || b->hp() < 1 || !b->isActive) continue;
                 if (seen.insert(b).second) found.push_back(b);

@@ -8,6 +8,9 @@
 struct Map {
     static constexpr engine::Vector2 MinPoint{-0.312f, -0.39f};
     static constexpr engine::Vector2 MaxPoint{6.708f, 8.19f};
+    /// The box over the whole visible field that rockets and the empty-field test search.
+    static constexpr engine::Vector2 FieldBoxCentre{3.2f, 3.05f};
+    static constexpr engine::Vector2 FieldBoxSize{7.2f, 7.6f};
 
     struct Defult {
         static constexpr int Width = 9;

@@ -1,0 +1,390 @@
+#include "stage/blocks/BlockTemplates.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "app/AddressableManager.h"
+#include "engine/assets/AssetStore.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/render/AnimationClip.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "stage/blocks/BreakBController.h"
+#include "stage/blocks/ChainBController.h"
+#include "stage/blocks/DefultBController.h"
+#include "stage/blocks/FixBController.h"
+#include "stage/blocks/GhostBController.h"
+#include "stage/blocks/HealBController.h"
+#include "stage/blocks/KeyBController.h"
+#include "stage/blocks/KeyLockBController.h"
+#include "stage/blocks/LineBController.h"
+#include "stage/blocks/PoisonBController.h"
+#include "stage/blocks/RocketBController.h"
+#include "stage/blocks/RubyBController.h"
+#include "stage/blocks/SwapBController.h"
+#include "stage/blocks/TargetBController.h"
+#include "stage/effects/HitEffect.h"
+#include "stage/effects/SpriteText.h"
+#include "stage/field/BlockData.h"
+#include "stage/field/Map.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+
+namespace {
+constexpr float kCell = Map::Defult::Size;
+constexpr float kHalf = kCell * 0.5f;
+/// Countdown marks of an opening block (one per line still to go, up to nine).
+constexpr int kCountdownMarks = 9;
+
+void setLayer(GameObject* go, const char* name) {
+    int layer = engine::LayerMask::NameToLayer(name);
+    if (layer >= 0) go->SetLayer(layer);
+}
+
+std::shared_ptr<engine::Sprite> sprite(const std::string& address) {
+    AddressableManager* am = AddressableManager::Instance();
+    return am ? am->GetSprite(address) : nullptr;
+}
+std::string own(int id, const char* suffix = "") {
+    return "Block/" + std::to_string(id) + suffix + ".png";
+}
+
+/// A short burst of shards in the block's colours: the hit flash.
+engine::ParticleSystem* addHitParticles(GameObject* parent, const char* name, int count,
+                                        engine::Color colour = engine::Color::white()) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    auto* ps = go->AddComponent<engine::ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.4f;
+    ps->startLifetime = {0.25f, 0.45f};
+    ps->startSpeed = {0.6f, 1.6f};
+    ps->startSize = {0.05f, 0.11f};
+    ps->startColor = colour;
+    ps->rateOverTime = 0.f;
+    engine::ParticleSystem::Burst burst;
+    burst.count = count;
+    ps->bursts = {burst};
+    ps->shape = engine::ParticleSystem::ShapeType::Circle;
+    ps->radius = kHalf * 0.7f;
+    ps->SetSortingLayerName("Effect");
+    ps->sprite = sprite("Texture/Particle/square.png");
+    return ps;
+}
+
+/// A picture child drawn over the block (`order` above its face); inactive when `hidden`.
+GameObject* addOverlay(GameObject* block, const char* name, const std::string& address, int order,
+                       bool hidden = true) {
+    GameObject* go = GameObject::Create(name, block->transform());
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->SetSortingLayerName("Block");
+    r->SetSortingOrder(order);
+    r->sprite = sprite(address);
+    if (hidden) go->SetActive(false);
+    return go;
+}
+
+/// The parts every block has, before its behaviour: collider, picture, number, hit flash.
+struct Parts {
+    GameObject* go = nullptr;
+    engine::SpriteRenderer* picture = nullptr;
+    engine::ParticleSystem* hit1 = nullptr;
+    engine::ParticleSystem* hit2 = nullptr;
+};
+
+Parts baseParts(Transform* parent, int id) {
+    Parts p;
+    GameObject* go = GameObject::Create(std::to_string(id), parent, false);
+    p.go = go;
+    go->SetTag("Block");
+    setLayer(go, "Block");
+    const float h = kHalf;
+    Vector2 textOffset{0.f, 0.f};
+    switch (id) {
+        case TRIANGLE_BOTTOM_LEFT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {-h, h}});
+            textOffset = {-0.13f, -0.13f};
+            break;
+        case TRIANGLE_BOTTOM_RIGHT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, -h}, {h, h}});
+            textOffset = {0.13f, -0.13f};
+            break;
+        case TRIANGLE_TOP_RIGHT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{h, -h}, {h, h}, {-h, h}});
+            textOffset = {0.13f, 0.13f};
+            break;
+        case TRIANGLE_TOP_LEFT:
+            go->AddComponent<engine::PolygonCollider2D>()->SetPoints({{-h, -h}, {h, h}, {-h, h}});
+            textOffset = {-0.13f, 0.13f};
+            break;
+        case CIRCLE:
+            go->AddComponent<engine::CircleCollider2D>()->SetRadius(h);
+            break;
+        default:
+            go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell});
+            break;
+    }
+    GameObject* pic = GameObject::Create("Sprite", go->transform());
+    p.picture = pic->AddComponent<engine::SpriteRenderer>();
+    p.picture->SetSortingLayerName("Block");
+
+    GameObject* text = GameObject::Create("Text", go->transform());
+    text->transform()->SetLocalPosition({textOffset.x, textOffset.y, 0.f});
+    text->AddComponent<SpriteText>()->sortingLayerName = "Block";
+
+    GameObject* hit = GameObject::Create("HitEffect", go->transform());
+    auto* effect = hit->AddComponent<HitEffect>();
+    p.hit1 = addHitParticles(hit, "Hit_01", 6);
+    effect->particle = p.hit1;
+    p.hit2 = addHitParticles(hit, "Hit_02", 4);
+    return p;
+}
+
+/// A second flash for hits that do nothing (locked blocks): grey sparks.
+void addLockedHit(GameObject* go) {
+    GameObject* hit = GameObject::Create("HitEffect_Locked", go->transform());
+    auto* effect = hit->AddComponent<HitEffect>();
+    effect->particle = addHitParticles(hit, "Sparks", 5, engine::Color::FromRGBA8(200, 210, 228));
+}
+
+template <class Controller>
+Controller* finish(Parts& p, int id) {
+    auto* block = p.go->AddComponent<Controller>();
+    block->id = static_cast<BlockKind>(id);
+    block->size = 1;
+    if constexpr (std::is_base_of_v<DefultBController, Controller>) {
+        block->hitParticle_01 = p.hit1;
+        block->hitParticle_02 = p.hit2;
+    }
+    return block;
+}
+
+GameObject* activate(Parts& p) {
+    p.go->SetActive(true);
+    return p.go;
+}
+
+/// A pulse of the picture: the hit animation of breakers and healers.
+engine::Animator* addPulse(GameObject* go) {
+    auto* a = go->AddComponent<engine::Animator>();
+    a->AddState("Idle", std::make_shared<engine::AnimationClip>("Idle"));
+    auto clip = std::make_shared<engine::AnimationClip>(RangeBlockLook::kHitState);
+    clip->AddScale({{0.f, {1.f, 1.f}}, {0.08f, {1.12f, 1.12f}}, {0.22f, {1.f, 1.f}}}, "Sprite");
+    a->AddState(RangeBlockLook::kHitState, clip);
+    a->AddTransition({RangeBlockLook::kHitState, "Idle", "", 1.f});
+    return a;
+}
+
+RangeType rangeOf(int id) {
+    switch (id) {
+        case BREAK_WIDTH:
+        case HEAL_WIDTH:
+            return RangeType::WIDTH;
+        case BREAK_HEIGHT:
+        case HEAL_HEIGHT:
+            return RangeType::HEIGHT;
+        case BREAK_CROSS:
+        case HEAL_CROSS:
+            return RangeType::CROSS;
+        default:
+            return RangeType::AROUND;
+    }
+}
+
+GameObject* plain(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    finish<DefultBController>(p, id);
+    return activate(p);
+}
+
+GameObject* fixed(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    p.picture->sprite = sprite(own(id));
+    // A fixed block takes the plain block's picture for its hit points; the steel rim over it
+    // says that this one stays where it is.
+    addOverlay(p.go, "Frame", own(id, "_Frame"), 1, false);
+    finish<FixBController>(p, id);
+    return activate(p);
+}
+
+template <class Controller>
+GameObject* ownPicture(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    p.picture->sprite = sprite(own(id));
+    finish<Controller>(p, id);
+    return activate(p);
+}
+
+GameObject* key(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    p.picture->sprite = sprite(own(id));
+    GameObject* glint = addOverlay(p.go, "Idle", "Texture/Particle/spark.png", 2, false);
+    glint->transform()->SetLocalPosition({0.2f, 0.2f, 0.f});
+    glint->transform()->SetLocalScale({0.6f, 0.6f, 1.f});
+    auto* k = finish<KeyBController>(p, id);
+    k->idleParticle = glint;
+    return activate(p);
+}
+
+GameObject* lock(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    addLockedHit(p.go);
+    GameObject* overlay = addOverlay(p.go, "Lock", own(id, "_Lock"), 2);
+    auto* l = finish<KeyLockBController>(p, id);
+    l->lockObject = overlay;
+    l->m_isLock = true;
+    return activate(p);
+}
+
+GameObject* opening(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    addLockedHit(p.go);
+    auto* l = finish<LineBController>(p, id);
+    l->lockSprite = sprite(own(id, "_Lock"));
+    l->m_isLock = true;
+    GameObject* marks = GameObject::Create("Countdown", p.go->transform());
+    for (int i = 0; i < kCountdownMarks; ++i) {
+        GameObject* m = addOverlay(marks, ("Count_" + std::to_string(i)).c_str(),
+                                   "Block/Countdown_" + std::to_string(i) + ".png", 3);
+        m->transform()->SetLocalPosition({0.f, -0.25f, 0.f});
+        l->idleLockParticle.emplace_back(m);
+    }
+    marks->SetActive(false);
+    return activate(p);
+}
+
+GameObject* ghost(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    auto* g = finish<GhostBController>(p, id);
+    g->unlockSprite = sprite(own(id));
+    g->lockSprite = sprite(own(id, "_Lock"));
+    p.picture->sprite = g->unlockSprite;
+    g->m_isLock = id == ODD;
+    return activate(p);
+}
+
+GameObject* shutter(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    addLockedHit(p.go);
+    auto* s = finish<SwapBController>(p, id);
+    s->unlockSprite = sprite(own(ON_OFF));
+    s->lockSprite = sprite(own(ON_OFF, "_Lock"));
+    // ON_OFF starts open and closes on the first line; OFF_ON the other way round.
+    s->m_isLock = id == OFF_ON;
+    p.picture->sprite = s->m_isLock ? s->lockSprite : s->unlockSprite;
+    auto* a = p.go->AddComponent<engine::Animator>();
+    a->AddState("Idle", std::make_shared<engine::AnimationClip>("Idle"));
+    auto clip = std::make_shared<engine::AnimationClip>(SwapBController::kHitState);
+    clip->AddPosition({{0.f, {0.f, 0.f}},
+                       {0.04f, {0.03f, 0.f}},
+                       {0.08f, {-0.03f, 0.f}},
+                       {0.12f, {0.02f, 0.f}},
+                       {0.18f, {0.f, 0.f}}},
+                      "Sprite");
+    a->AddState(SwapBController::kHitState, clip);
+    a->SetEnabled(false);
+    s->anim = a;
+    s->animClip = clip->length();
+    return activate(p);
+}
+
+GameObject* chain(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    GameObject* overlay = addOverlay(p.go, "Chain", own(id, "_Lock"), 2);
+    auto* c = finish<ChainBController>(p, id);
+    c->lockObject = overlay;
+    c->m_isLock = true;
+    return activate(p);
+}
+
+template <class Controller>
+GameObject* ranged(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    p.picture->sprite = sprite(own(id));
+    constexpr bool heal = std::is_same_v<Controller, HealBController>;
+    std::string markAddress =
+        "Block/Range_" + std::to_string(static_cast<int>(rangeOf(id))) + (heal ? "_Heal" : "") + ".png";
+    GameObject* mark = addOverlay(p.go, "Range", markAddress, 1, false);
+    auto* b = finish<Controller>(p, id);
+    b->range = rangeOf(id);
+    b->look.particle = mark;
+    b->look.hitAnim = addPulse(p.go);
+    return activate(p);
+}
+
+GameObject* poison(Transform* parent, int id) {
+    Parts p = baseParts(parent, id);
+    p.picture->sprite = sprite(own(id));
+    auto* b = finish<PoisonBController>(p, id);
+    b->range = RangeType::AROUND;
+    return activate(p);
+}
+
+struct Kind {
+    int id;
+    GameObject* (*build)(Transform*, int);
+};
+
+const std::vector<Kind>& kindTable() {
+    static const std::vector<Kind> table = [] {
+        std::vector<Kind> t;
+        for (int id : {1100, 1200, 1201, 1202, 1203, 1204}) t.push_back({id, plain});
+        for (int id = SET_KEY_01; id <= SET_LOCK_05; ++id) t.push_back({id, IsKeyKind(id) ? key : lock});
+        for (int id = OPEN_01; id <= OPEN_09; ++id) t.push_back({id, opening});
+        t.push_back({EVEN, ghost});
+        t.push_back({ODD, ghost});
+        t.push_back({ON_OFF, shutter});
+        t.push_back({OFF_ON, shutter});
+        t.push_back({CHAIN, chain});
+        t.push_back({FIX, fixed});
+        t.push_back({TARGET, ownPicture<TargetBController>});
+        for (int id = HEAL_WIDTH; id <= HEAL_AROUND; ++id) t.push_back({id, ranged<HealBController>});
+        for (int id = BREAK_WIDTH; id <= BREAK_AROUND; ++id) t.push_back({id, ranged<BreakBController>});
+        t.push_back({ROCKET, ownPicture<RocketBController>});
+        t.push_back({POISON, poison});
+        t.push_back({RUBY, ownPicture<RubyBController>});
+        return t;
+    }();
+    return table;
+}
+}  // namespace
+
+const std::vector<int>& BlockTemplates::Kinds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> v;
+        for (const Kind& k : kindTable()) v.push_back(k.id);
+        return v;
+    }();
+    return ids;
+}
+
+void BlockTemplates::Register(engine::AssetStore& store) {
+    for (const Kind& k : kindTable()) {
+        std::string address = std::to_string(k.id);
+        if (store.HasTemplate(address)) continue;
+        store.RegisterTemplate(address, [k](Transform* p) { return k.build(p, k.id); });
+    }
+}
+
+void BlockTemplates::AddTo(BlockData& field) {
+    for (int id : Kinds()) field.AddTemplate(std::to_string(id));
+    // Hit-point pictures: plain blocks (also worn by locks, opening blocks, chains, fixed and
+    // quarter blocks), triangles and circles.
+    for (int id : {1100, 1200, 1201, 1202, 1203, 1204})
+        for (int i = 0; i < 8; ++i) {
+            std::string name = std::to_string(id) + "_" + std::to_string(i);
+            if (auto s = sprite("Block/" + name + ".png")) {
+                s->name = name;
+                field.AddSprite(name, s);
+            }
+        }
+}
