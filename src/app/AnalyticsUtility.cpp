@@ -1,16 +1,19 @@
 #include "app/AnalyticsUtility.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "platform/DataFolder.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/RotatingLog.h"
 
 namespace {
 constexpr size_t kKept = 4096;
+constexpr const char* kFileName = "analytics.jsonl";
+// About ten thousand events; the previous ten thousand stay in "analytics.jsonl.1".
+constexpr size_t kMaxFileBytes = 1u << 20;
 std::vector<AnalyticsUtility::Event>& sent() {
     static std::vector<AnalyticsUtility::Event> s;
     return s;
@@ -24,10 +27,8 @@ void record(AnalyticsUtility::Event e) {
     line["parameters"] = params;
     // Append-only log: a torn last line after a crash loses one event, never a save.
     // Without a data folder (no home to put it in) the event is kept in memory only.
-    if (std::filesystem::path dir = DataFolder::Path(); !dir.empty()) {
-        std::ofstream out(dir / "analytics.jsonl", std::ios::app);
-        if (out) out << line.dump() << '\n';
-    }
+    if (std::filesystem::path dir = DataFolder::Path(); !dir.empty())
+        RotatingLog::AppendLine(dir / kFileName, line.dump(), kMaxFileBytes);
     auto& s = sent();
     if (s.size() >= kKept) s.erase(s.begin(), s.begin() + static_cast<long>(kKept / 2));
     s.push_back(std::move(e));

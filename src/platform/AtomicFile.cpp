@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +18,14 @@ namespace {
 constexpr mode_t kDefaultMode = 0644;
 constexpr int kTempAttempts = 16;
 constexpr int kMaxBackups = 100;
+constexpr std::string_view kTempMarker = ".tmp-";
+constexpr size_t kSuffixDigits = 8;
+
+std::vector<std::string>* recordedSteps = nullptr;
+
+void record(const std::string& step) {
+    if (recordedSteps) recordedSteps->push_back(step);
+}
 
 std::atomic<AtomicFile::Fault> injectedFault{AtomicFile::Fault::None};
 
@@ -37,7 +46,7 @@ std::string randomSuffix() {
     static constexpr char kHex[] = "0123456789abcdef";
     unsigned n = counter.fetch_add(0x9E3779B9u) ^ static_cast<unsigned>(::getpid());
     std::string s;
-    for (int i = 0; i < 8; ++i, n >>= 4) s += kHex[n & 15];
+    for (size_t i = 0; i < kSuffixDigits; ++i, n >>= 4) s += kHex[n & 15];
     return s;
 }
 
@@ -58,7 +67,7 @@ bool writeAll(int fd, std::string_view data) {
 void syncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    if (::fsync(fd) == 0) record("flush folder " + folder.filename().string());
     ::close(fd);
 }
 
@@ -66,7 +75,7 @@ void syncFolder(const fs::path& folder) {
 // or an empty path after logging (nothing is left behind then).
 fs::path writeTemporary(const fs::path& target, std::string_view contents, std::optional<mode_t> mode) {
     const fs::path folder = target.parent_path();
-    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    const std::string prefix = "." + target.filename().string() + std::string(kTempMarker);
     fs::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < kTempAttempts && fd < 0; ++attempt) {
@@ -86,6 +95,8 @@ fs::path writeTemporary(const fs::path& target, std::string_view contents, std::
         step = "writing";
     else if (faultAt(AtomicFile::Fault::Sync) || ::fsync(fd) != 0)
         step = "flushing";
+    else
+        record("flush " + temp.filename().string());
     if (step) error = errno;
     if (::close(fd) != 0 && !step) {
         step = "closing";
@@ -108,6 +119,7 @@ bool AtomicFile::Write(const fs::path& path, std::string_view contents, std::opt
         ::unlink(temp.c_str());
         return false;
     }
+    record("publish " + temp.filename().string() + " as " + path.filename().string());
     syncFolder(path.parent_path());
     return true;
 }
@@ -123,31 +135,17 @@ bool AtomicFile::CreateNew(const fs::path& path, std::string_view contents, mode
         if (error != EEXIST) logFailure("creating", path, error);
         return false;
     }
+    record("publish " + temp.filename().string() + " as " + path.filename().string());
     syncFolder(path.parent_path());
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) logFailure("opening", path, errno);
-        return std::nullopt;
-    }
-    std::string data;
-    char buffer[16 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            logFailure("reading", path, errno);
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        data.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return data;
+std::optional<std::string> AtomicFile::Read(const fs::path& path, size_t maxBytes) {
+    engine::FileText::Result file = engine::FileText::Read(path, maxBytes);
+    if (file.status == engine::FileText::Status::Bad)
+        engine::Log::Error("AtomicFile - reading {0} failed: {1}", path.string(), file.problem);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.text);
 }
 
 std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path) {
@@ -168,6 +166,40 @@ std::optional<fs::path> AtomicFile::MoveAside(const fs::path& path) {
     }
     logFailure("keeping a copy of", path, EEXIST);
     return std::nullopt;
+}
+
+bool AtomicFile::IsTemporaryName(std::string_view name) {
+    const size_t marker = name.rfind(kTempMarker);
+    if (name.size() < 2 || name.front() != '.' || marker == std::string_view::npos || marker < 2)
+        return false;
+    const std::string_view suffix = name.substr(marker + kTempMarker.size());
+    if (suffix.size() != kSuffixDigits) return false;
+    for (char c : suffix)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+int AtomicFile::RemoveStaleTemporaries(const fs::path& folder, std::chrono::seconds minAge) {
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator();
+         it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code entryError;
+        if (!IsTemporaryName(name) || !it->is_regular_file(entryError)) continue;
+        const auto written = it->last_write_time(entryError);
+        if (entryError || now - written < minAge) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+            engine::Log::Info("AtomicFile - removed {0}, left by an interrupted write", name);
+        }
+    }
+    return removed;
+}
+
+void AtomicFile::RecordStepsForTests(std::vector<std::string>* steps) {
+    recordedSteps = steps;
 }
 
 void AtomicFile::FailNextWriteForTests(Fault fault) {

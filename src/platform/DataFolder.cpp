@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +20,9 @@ namespace {
 // suffix still fit.
 constexpr size_t kMaxNameBytes = 200;
 constexpr size_t kHashHexChars = 64;
+// A temporary file this old is no write in progress (a write takes milliseconds) but the
+// remains of one a crash interrupted.
+constexpr std::chrono::seconds kStaleTemporaryAge{60};
 
 struct FolderState {
     std::mutex mutex;
@@ -103,6 +107,7 @@ fs::path DataFolder::Path() {
         return {};
     }
     s.resolved = folder;
+    AtomicFile::RemoveStaleTemporaries(folder, kStaleTemporaryAge);
     return s.resolved;
 }
 

@@ -2,7 +2,8 @@
 // The folder where the game keeps everything it writes: preferences, protected storage, save
 // files, analytics. Chosen in this order: the folder set by SetPath (the --data-dir option, tests),
 // $BRICKVOLLEY_DATA_DIR, $XDG_DATA_HOME/brickvolley, ~/.local/share/brickvolley. It is created
-// (mode 0700, parents too) the first time Path() is asked for after a change.
+// (mode 0700, parents too) the first time Path() is asked for after a change; then the temporary
+// files that interrupted writes left in it (AtomicFile) are removed.
 
 #include <filesystem>
 #include <string>

@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 
 #include <cctype>
+#include <charconv>
 #include <mutex>
 
 #include "engine/core/Application.h"
@@ -41,6 +42,7 @@ struct HttpClient::Transfer {
     std::string form;     // kept alive for the transfer
     std::string caFile;   // kept alive for the TLS callback
     std::string body;
+    HttpClient::AnswerFraming framing;
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
     Callback done;
@@ -57,7 +59,42 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     t->body.append(data, n);
     return n;
 }
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<HttpClient::Transfer*>(user);
+    t->framing.HeaderLine(std::string_view(data, size * count));
+    return size * count;
+}
 }  // namespace
+
+void HttpClient::AnswerFraming::HeaderLine(std::string_view line) {
+    if (line.starts_with("HTTP/")) {
+        // A new status line (after a 1xx answer, or the first one): its own headers follow.
+        headersEnded = false;
+        contentLength.reset();
+        return;
+    }
+    if (line == "\r\n" || line == "\n") {
+        headersEnded = true;
+        return;
+    }
+    constexpr std::string_view kName = "content-length:";
+    if (line.size() < kName.size()) return;
+    for (size_t i = 0; i < kName.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(line[i])) != kName[i]) return;
+    std::string_view value = line.substr(kName.size());
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back()))) value.remove_suffix(1);
+    uint64_t n = 0;
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+    if (ec == std::errc{} && end == value.data() + value.size() && !value.empty()) contentLength = n;
+}
+
+std::string HttpClient::AnswerFraming::Problem(size_t bodyBytes) const {
+    if (!headersEnded) return "the answer ended inside its headers";
+    if (contentLength && bodyBytes < *contentLength) return "the answer ended before the end of its body";
+    return {};
+}
 
 HttpClient::HttpClient(engine::Application&) {
     globalInit();
@@ -118,6 +155,8 @@ HttpClient::RequestId HttpClient::start(const char* method, const std::string& u
     }
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "BrickVolley");
     curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
@@ -174,7 +213,14 @@ void HttpClient::PreUpdate() {
             curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
             r.status = status;
             CURLcode code = msg->data.result;
-            if (code == CURLE_OK) {
+            // libcurl takes an answer cut inside its headers for a whole one (status 200, no
+            // body): a caller could not tell it from an empty answer, so it is a failed connection.
+            std::string cut = code == CURLE_OK ? t->framing.Problem(t->body.size()) : std::string();
+            if (!cut.empty()) {
+                r.status = 0;
+                r.result = Result::ConnectionError;
+                r.error = cut;
+            } else if (code == CURLE_OK) {
                 r.body = std::move(t->body);
                 r.result = status >= 200 && status < 300 ? Result::Success : Result::ProtocolError;
                 if (!r.ok()) r.error = "HTTP status " + std::to_string(status);

@@ -9,7 +9,8 @@
 // Every request has a time-out (5 s unless changed) covering the whole transfer. TLS peers are
 // always verified (certificate and host name); the setting "caFile" may name a PEM file of extra
 // certificate authorities, added to the system's, for a local development server. Redirects are
-// not followed; only http and https are spoken; answers larger than kMaxBodyBytes are refused.
+// not followed; only http and https are spoken; answers larger than kMaxBodyBytes are refused, and
+// so are answers cut short (inside the headers, or before the body's announced length).
 //
 // Log lines name the method and the address without its query, and never a request or answer
 // body (they may carry tokens). Requests still running when the application ends are dropped
@@ -20,7 +21,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -78,6 +81,18 @@ class HttpClient final : public engine::EngineSystem {
     static std::string FormEncode(const Fields& fields);
     /// `url` without its query, fragment and user information, for log lines.
     static std::string LogAddress(const std::string& url);
+
+    /// Whether an answer arrived whole, judged from its header lines as they come: its headers
+    /// ended (the blank line) and its body is as long as its Content-Length said. An answer cut
+    /// short is a ConnectionError, never a Success with a missing body.
+    struct AnswerFraming {
+        bool headersEnded = false;
+        std::optional<uint64_t> contentLength;
+        /// One header line as received, with its line end ("HTTP/1.1 200 OK\r\n", "\r\n").
+        void HeaderLine(std::string_view line);
+        /// Why an answer of `bodyBytes` body bytes is incomplete; empty when it is whole.
+        std::string Problem(size_t bodyBytes) const;
+    };
 
     /// Moves the transfers on and calls back the finished ones.
     void PreUpdate() override;

@@ -2,35 +2,29 @@
 
 #include <climits>
 #include <cstdint>
-#include <system_error>
 
+#include "engine/core/FileText.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "platform/AtomicFile.h"
 
-JsonFile::Loaded JsonFile::Load(const std::filesystem::path& path) {
+JsonFile::Loaded JsonFile::Load(const std::filesystem::path& path, size_t maxBytes) {
     Loaded result;
-    std::optional<std::string> text = AtomicFile::Read(path);
-    if (!text) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec) && !ec) return result;
-        result.status = Status::Bad;
-        result.problem = "the file cannot be read";
+    engine::FileText::Result file = engine::FileText::Read(path, maxBytes);
+    if (file.status == engine::FileText::Status::Missing) return result;
+    result.status = Status::Bad;
+    if (!file.ok()) {
+        result.problem = file.problem;
         return result;
     }
-    try {
-        nlohmann::json parsed = nlohmann::json::parse(*text);
-        if (!parsed.is_object()) {
-            result.status = Status::Bad;
-            result.problem = "the file does not hold a JSON object";
-            return result;
-        }
-        result.status = Status::Ok;
-        result.object = std::move(parsed);
-    } catch (const nlohmann::json::parse_error& e) {
-        // e.what() quotes the text near the fault, which may be a secret: report the offset only.
-        result.status = Status::Bad;
-        result.problem = "not valid JSON at byte " + std::to_string(e.byte);
+    nlohmann::json parsed;
+    if (!engine::JsonText::Parse(file.text, parsed, &result.problem)) return result;
+    if (!parsed.is_object()) {
+        result.problem = "the file does not hold a JSON object";
+        return result;
     }
+    result.status = Status::Ok;
+    result.object = std::move(parsed);
     return result;
 }
 
@@ -43,12 +37,9 @@ bool JsonFile::Save(const std::filesystem::path& path, const nlohmann::json& obj
 bool JsonFile::SaveOver(const std::filesystem::path& path, const nlohmann::json& object, bool& badOnDisk,
                         std::optional<mode_t> mode) {
     if (badOnDisk) {
-        std::optional<std::filesystem::path> kept = AtomicFile::MoveAside(path);
-        if (!kept) return false;
+        // The read already logged the file as unreadable and kept; a failed move is logged there.
+        if (!AtomicFile::MoveAside(path)) return false;
         badOnDisk = false;
-        if (!kept->empty())
-            engine::Log::Info("JsonFile - the unreadable {0} was kept as {1}", path.filename().string(),
-                              kept->filename().string());
     }
     return Save(path, object, mode);
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The JSON object files of the platform services (prefs.json, secure.dat, settings.json): one
-// object per file, read whole and written whole through AtomicFile. A parse failure is reported
-// by byte offset only, never with the file's text, because these files may hold secrets.
+// object per file, read whole and written whole through AtomicFile. A file that is not a regular
+// file, is too large, is not JSON, holds a number beyond double range or nests too deep
+// (engine::JsonText) is Bad; the fault is reported by kind and byte offset only, never with the
+// file's text, because these files may hold secrets.
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -19,9 +22,12 @@ class JsonFile {
         nlohmann::json object = nlohmann::json::object();  // empty unless Ok
         std::string problem;                               // why it is Bad, fit for a log line
     };
-    /// Reads `path`. Missing is not an error; an unreadable file, text that is not JSON, or JSON
-    /// that is not an object is Bad. Logs nothing: the caller knows what Bad means for it.
-    static Loaded Load(const std::filesystem::path& path);
+    /// Cap of a platform service's file: far above anything the game writes (a few KiB).
+    static constexpr size_t kMaxBytes = 1u << 20;
+
+    /// Reads `path`. Missing is not an error; an unreadable file (see above), text that is not
+    /// JSON, or JSON that is not an object is Bad. Logs nothing: the caller knows what Bad means.
+    static Loaded Load(const std::filesystem::path& path, size_t maxBytes = kMaxBytes);
     /// Writes `object` atomically (see AtomicFile::Write). Invalid UTF-8 in strings becomes U+FFFD
     /// rather than failing the save.
     static bool Save(const std::filesystem::path& path, const nlohmann::json& object,

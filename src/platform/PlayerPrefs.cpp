@@ -21,7 +21,8 @@ struct PrefsState {
     fs::path folder;  // where the values were read from and are saved to; empty: nowhere
     bool loaded = false;
     bool dirty = false;
-    bool fileIsBad = false;  // prefs.json exists but could not be read; move it aside before saving
+    bool fileIsBad = false;    // prefs.json exists but could not be read; move it aside before saving
+    bool readBadFile = false;  // this run's read found prefs.json unreadable (kept after the move)
     bool exitHookInstalled = false;
 };
 PrefsState& state() {
@@ -43,6 +44,7 @@ void ensureLoaded(PrefsState& s) {
     s.values = json::object();
     s.dirty = false;
     s.fileIsBad = false;
+    s.readBadFile = false;
     s.folder = DataFolder::Path();
     if (!s.folder.empty()) {
         JsonFile::Loaded file = JsonFile::Load(s.folder / kFileName);
@@ -50,8 +52,11 @@ void ensureLoaded(PrefsState& s) {
             s.values = std::move(file.object);
         } else if (file.status == JsonFile::Status::Bad) {
             s.fileIsBad = true;
-            engine::Log::Error("PlayerPrefs - {0} is unreadable ({1}); starting empty, the file is kept",
-                               kFileName, file.problem);
+            s.readBadFile = true;
+            engine::Log::Error(
+                "PlayerPrefs - {0} is unreadable ({1}); starting empty, the file is kept until the next save "
+                "moves it aside",
+                kFileName, file.problem);
         }
     }
     if (!s.exitHookInstalled) {
@@ -150,6 +155,10 @@ bool PlayerPrefs::Save() {
     return withStore([](PrefsState& s) { return s.dirty || s.fileIsBad ? saveLocked(s) : true; });
 }
 
+bool PlayerPrefs::WasUnreadable() {
+    return withStore([](PrefsState& s) { return s.readBadFile; });
+}
+
 void PlayerPrefs::Reload() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
@@ -158,4 +167,5 @@ void PlayerPrefs::Reload() {
     s.folder.clear();
     s.dirty = false;
     s.fileIsBad = false;
+    s.readBadFile = false;
 }

@@ -31,6 +31,10 @@ class PlayerPrefs {
     /// Writes the store to disk when it has unsaved changes or the file on disk is unreadable.
     /// Returns false (logged) when the write failed; the changes stay in memory for the next try.
     static bool Save();
+    /// True when this run's read of prefs.json found it unreadable (not JSON, not a regular file,
+    /// too large or too deep): the game started from empty preferences. Stays true for the rest of
+    /// the run (until Reload), after the file was moved aside too, so the player can be told.
+    static bool WasUnreadable();
     /// Forgets everything in memory, unsaved changes included, and reads the file again on next
     /// use: what a restart does. Tests call it after pointing DataFolder somewhere new.
     static void Reload();

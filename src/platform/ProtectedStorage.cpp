@@ -27,6 +27,8 @@ constexpr mode_t kPrivateMode = 0600;
 constexpr size_t kKeyBytes = 32;
 constexpr size_t kNonceBytes = 12;
 constexpr size_t kTagBytes = 16;
+// A key file is 32 bytes; anything much longer is damaged and not worth reading.
+constexpr size_t kMaxKeyFileBytes = 4096;
 
 // ---- AES-256-GCM ----------------------------------------------------------------------------
 
@@ -95,7 +97,8 @@ struct SecureState {
     json sealed = json::object();               // what secure.dat holds, entries that do not open too
     std::map<std::string, std::string> values;  // the entries that open
     bool dirty = false;
-    bool fileIsBad = false;  // secure.dat exists but could not be read; move it aside before writing
+    bool fileIsBad = false;    // secure.dat exists but could not be read; move it aside before writing
+    bool readBadFile = false;  // this run's read found secure.dat unreadable (kept after the move)
 
     void forget() {
         OPENSSL_cleanse(key.data(), key.size());
@@ -106,6 +109,7 @@ struct SecureState {
         folder.clear();
         dirty = false;
         fileIsBad = false;
+        readBadFile = false;
         loaded = false;
     }
 };
@@ -126,7 +130,7 @@ void keepPrivate(const fs::path& file) {
 std::string loadKey(const fs::path& folder) {
     const fs::path file = folder / kKeyFile;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        std::optional<std::string> key = AtomicFile::Read(file);
+        std::optional<std::string> key = AtomicFile::Read(file, kMaxKeyFileBytes);
         if (key && key->size() == kKeyBytes) {
             keepPrivate(file);
             return *key;
@@ -176,8 +180,11 @@ void ensureLoaded(SecureState& s) {
     JsonFile::Loaded file = JsonFile::Load(s.folder / kDataFile);
     if (file.status == JsonFile::Status::Bad) {
         s.fileIsBad = true;
-        engine::Log::Error("ProtectedStorage - {0} is unreadable ({1}); starting empty, the file is kept",
-                           kDataFile, file.problem);
+        s.readBadFile = true;
+        engine::Log::Error(
+            "ProtectedStorage - {0} is unreadable ({1}); starting empty, the file is kept until the next "
+            "save moves it aside",
+            kDataFile, file.problem);
         return;
     }
     s.sealed = std::move(file.object);
@@ -254,6 +261,10 @@ bool ProtectedStorage::DeleteAll() {
 
 bool ProtectedStorage::Save() {
     return withStore([](SecureState& s) { return s.dirty ? writeLocked(s) : true; });
+}
+
+bool ProtectedStorage::WasUnreadable() {
+    return withStore([](SecureState& s) { return s.readBadFile; });
 }
 
 void ProtectedStorage::Reload() {

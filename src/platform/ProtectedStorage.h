@@ -29,4 +29,6 @@ class ProtectedStorage {
     static bool Save();
     /// Forgets the key and the values in memory and reads both again on next use.
     static void Reload();
+    /// True when this run's read found secure.dat unreadable (until Reload), as PlayerPrefs.
+    static bool WasUnreadable();
 };

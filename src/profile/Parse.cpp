@@ -46,7 +46,8 @@ std::optional<float> parseFloat(std::string_view s, const char** error) {
     char* end = nullptr;
     errno = 0;
     float v = std::strtof(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || std::isnan(v)) {
+    // "nan" and "inf" are no numbers a table means; they would poison every sum they enter.
+    if (end != copy.c_str() + copy.size() || std::isnan(v) || (std::isinf(v) && errno != ERANGE)) {
         if (error) *error = kFormatError;
         return std::nullopt;
     }

@@ -68,12 +68,7 @@ void TimeManager::onAnswer(bool completed, const std::string& body) {
     m_requestId = 0;
     if (completed) {
         m_currentConnectCount = 0;
-        // A real answer is a handful of digits; anything long is not worth parsing (or logging).
-        int64_t value = 0;
-        if (body.size() <= kMaxAnswerLength)
-            value = Parse::StringToLong(body);
-        else
-            engine::Log::Error("TimeManager - the time server's answer is not a number");
+        int64_t value = ParseAnswer(body);
         if (value <= 0) {
             m_isConnected = false;
             m_serverTime = -1;
@@ -91,6 +86,13 @@ void TimeManager::onAnswer(bool completed, const std::string& body) {
         return;
     }
     m_currentConnectCount = 0;
+}
+
+int64_t TimeManager::ParseAnswer(const std::string& body) {
+    // A real answer is a handful of digits; anything long is not worth parsing (or logging).
+    if (body.size() <= kMaxAnswerLength) return Parse::StringToLong(body);
+    engine::Log::Error("TimeManager - the time server's answer is not a number");
+    return 0;
 }
 
 int TimeManager::Playtime() {

@@ -50,6 +50,10 @@ class TimeManager : public ClassInstance<TimeManager> {
     /// Removes the owner's handler, if it is there.
     void DisconnectTimeEvent(const void* owner);
 
+    /// The Unix second a time server's answer body gives; 0 or less when it gives none (not a
+    /// decimal number, or longer than kMaxAnswerLength; logged).
+    static int64_t ParseAnswer(const std::string& body);
+
     int64_t serverTime() const { return m_serverTime; }
     double connectTime() const { return m_connectTime; }
     bool isRequesting() const { return m_isRequesting; }

@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
+#include "engine/core/Log.h"
 #include "profile/Parse.h"
 
 using Json = nlohmann::ordered_json;
@@ -131,6 +133,47 @@ void visitFields(Data& d, Visitor& v) {
 }
 }  // namespace
 
+namespace {
+// A count read from the file that is below its least meaningful value is raised to it, with a
+// log line naming the field; the rest of the record is kept.
+template <class T>
+void atLeast(const char* key, T& value, T least) {
+    if (value >= least) return;
+    engine::Log::Error("UserData - \"{0}\" is {1}, below {2}; {2} is used", key, value, least);
+    value = least;
+}
+
+// Range checks of the values that arrive with the right type but cannot be meant: a stage below
+// 1, a negative balance, stock or counter, star text that is not digits. (The ball list and the
+// ball kind are checked against the catalogue where they are used.)
+void keepInRange(UserData& d) {
+    atLeast<int64_t>("SaveVersion", d.SaveVersion, 0);
+    atLeast<int32_t>("Stage", d.Stage, 1);
+    atLeast<int32_t>("TryCount", d.TryCount, 0);
+    atLeast<int32_t>("Coin", d.Coin, 0);
+    atLeast<int32_t>("ADCount", d.ADCount, 0);
+    for (size_t i = 0; i < d.ItemList.size(); ++i)
+        if (d.ItemList[i] < 0) {
+            engine::Log::Error("UserData - \"ItemList\" entry {0} is {1}, below 0; 0 is used", i,
+                               d.ItemList[i]);
+            d.ItemList[i] = 0;
+        }
+    if (d.Star) {
+        // One digit per stage, in order; a character that is not a digit counts as no stars, so
+        // the stages after it keep their places.
+        int replaced = 0;
+        for (char& c : *d.Star)
+            if (c < '0' || c > '9') {
+                c = '0';
+                ++replaced;
+            }
+        if (replaced > 0)
+            engine::Log::Error(
+                "UserData - \"Star\" holds {0} characters that are not digits; read as 0 stars", replaced);
+    }
+}
+}  // namespace
+
 std::string UserData::ToJson() const {
     Writer w;
     visitFields(*this, w);
@@ -142,9 +185,10 @@ std::string UserData::ToJson() const {
 std::optional<UserData> UserData::FromJson(std::string_view text, std::string* problem) {
     UserData data;
     if (Parse::Trim(text).empty()) return data;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (problem) *problem = "the text is not JSON";
+    Json j;
+    std::string why;
+    if (!engine::JsonText::Parse(text, j, &why)) {
+        if (problem) *problem = why;
         return std::nullopt;
     }
     if (!j.is_object()) {
@@ -154,5 +198,6 @@ std::optional<UserData> UserData::FromJson(std::string_view text, std::string* p
     Reader r{j, problem};
     visitFields(data, r);
     if (!r.ok) return std::nullopt;
+    keepInRange(data);
     return data;
 }

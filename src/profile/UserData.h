@@ -9,7 +9,10 @@
 // 64-bit fields are read by parsing the value's text as a decimal integer, so 7 and "7" both give
 // 7. A value of the wrong kind (text for a count, a fraction, an out-of-range number, an array
 // holding something else than integers) makes the whole text unreadable rather than half-read:
-// the caller keeps the record it had.
+// the caller keeps the record it had. So does text nested too deep or a number beyond double
+// range (engine::JsonText). A value of the right kind that cannot be meant (a stage below 1, a
+// negative balance, item stock, try count or advert count, star text that is not digits) is
+// brought into range field by field, with a log line naming the field; the rest is kept.
 
 #include <cstdint>
 #include <optional>

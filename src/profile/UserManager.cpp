@@ -11,6 +11,8 @@
 #include "platform/DataFolder.h"
 #include "platform/DeviceClock.h"
 #include "platform/DeviceTools.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/ProtectedStorage.h"
 #include "platform/Reachability.h"
 #include "profile/Item.h"
 #include "profile/Preferences.h"
@@ -22,6 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kGuestFileKey = "MAIN";
 constexpr int kSecondsPerDay = 86400;
+// A record is well under a KiB (the star text grows by one byte a stage); a file far larger is damaged.
+constexpr size_t kMaxSaveFileBytes = 1u << 20;
 
 // Analytics places of ruby changes: spending sends "RubySpend", gifts send "Reward", others nothing.
 constexpr const char* kSpendPlaces[] = {"balladd", "lineclear", "rocket", "back", "ballskinbuy", "nickname"};
@@ -45,6 +49,11 @@ void UserManager::Initialize() {
         Restart();
     }
     if (m_isInitialization) return;
+    // Preferences that could not be read were started afresh: the player hears of it too (once a
+    // run; a restart after sign-out does not tell again).
+    if (!m_isPreferencesChecked && (PlayerPrefs::WasUnreadable() || ProtectedStorage::WasUnreadable()))
+        m_isUnreadableSaveFlag = true;
+    m_isPreferencesChecked = true;
     m_userID = Preferences::GetString(Preferences::QRV_USER_ID);
     m_token = Preferences::GetString(Preferences::QRV_TOKEN);
     ReadUserData();
@@ -60,13 +69,14 @@ std::optional<UserData> UserManager::readFile(const fs::path& path) {
     if (path.empty()) return UserData{};
     std::error_code ec;
     if (!fs::exists(path, ec)) return UserData{};
-    std::optional<std::string> text = AtomicFile::Read(path);  // logs when unreadable
+    std::optional<std::string> text = AtomicFile::Read(path, kMaxSaveFileBytes);  // logs when unreadable
     std::string problem = "the file cannot be read";
     std::optional<UserData> data = text ? UserData::FromJson(*text, &problem) : std::nullopt;
     if (!data) {
         engine::Log::Error("UserManager - save file {0} is unreadable ({1}); it is kept as it is",
                            fileLabel(path), problem);
         m_badFiles.insert(path);
+        m_isUnreadableSaveFlag = true;
         return std::nullopt;
     }
     return data;

@@ -113,6 +113,12 @@ class UserManager : public SceneService<UserManager> {
     /// Set by sign-out: the next Initialize restarts as a guest.
     void setIsRestartFlag(bool value) { m_isRestartFlag = value; }
 
+    /// Whether this run found the player's save file, the preference store or the protected storage
+    /// unreadable (each logged where it was read): the game went on from defaults, the file is
+    /// kept, and the next save moves it aside. The stage tells the player once and clears it.
+    bool IsUnreadableSave() const { return m_isUnreadableSaveFlag; }
+    void ClearUnreadableSave() { m_isUnreadableSaveFlag = false; }
+
     // Account-state checks of the online flows, called by the stage on entering play in this order:
     // each returns true when it opened its pending popup.
     bool ExpiredTokenWithPopup() { return false; }
@@ -231,6 +237,8 @@ class UserManager : public SceneService<UserManager> {
     bool m_isTokenChangedFlag = false;
     bool m_isDataChangedFlag = false;
     bool m_isExpiredTokenFlag = false;
+    bool m_isUnreadableSaveFlag = false;
+    bool m_isPreferencesChecked = false;
     bool m_isConnectLeavedFlag = false;
     bool m_isConnectBannedFlag = false;
     bool m_isLeaderboardInitialized = false;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "engine/render/ImageFile.h"
@@ -127,4 +128,23 @@ TEST_F(PlayCommandTest, AScreenshotOfAStageInAimShowsTheGuide) {
     // The dots run up and to the left of the launch point (at the bottom centre of the field),
     // over the empty lower field.
     EXPECT_GT(whitePixels(*a, 200, 650, 360, 950), whitePixels(*w, 200, 650, 360, 950) + 100);
+}
+
+// The preference file of a player whose game crashed on every launch: a number beyond double range.
+TEST_F(PlayCommandTest, AnUnreadablePreferenceFileCostsOneLogLineNotTheGame) {
+    data.Write("prefs.json", R"({"QRV_STAGE": 1e999})");
+    Result r = Run("--headless --autoplay --stages 1-1 --seed 7");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(stage +1 +(clear|fail) +turns +\d+)"))) << r.output;
+    int mentions = 0;
+    std::istringstream lines(r.output);
+    for (std::string line; std::getline(lines, line);)
+        mentions += line.find("prefs.json") != std::string::npos;
+    EXPECT_EQ(mentions, 1) << r.output;
+    EXPECT_EQ(data.Read("prefs.json.corrupt"), R"({"QRV_STAGE": 1e999})") << "kept for inspection";
+
+    // The next start reads the preferences the first run saved, without a word.
+    r = Run("--headless --autoplay --stages 1-1 --seed 7");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("prefs.json"), std::string::npos) << r.output;
 }

@@ -1,7 +1,11 @@
 #include "platform/AtomicFile.h"
 
+#include <chrono>
+#include <vector>
+
 #include "PlatformFolderTest.h"
 #include "engine/core/Log.h"
+#include "platform/RotatingLog.h"
 
 namespace fs = std::filesystem;
 
@@ -68,4 +72,58 @@ TEST_F(AtomicFileTest, MoveAsideNeverOverwritesAnEarlierCopy) {
     EXPECT_EQ(AtomicFile::Read(folder() / "prefs.json.corrupt.1"), "broken 2");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(AtomicFile::MoveAside(file), fs::path()) << "nothing to keep";
+}
+
+// Durability cannot be seen through the file system of a running machine (the page cache hides a
+// missing flush), so the write path reports its durable steps and the test checks their order.
+TEST_F(AtomicFileTest, EveryWriteIsFlushedBeforeItIsPublishedAndTheFolderAfter) {
+    std::vector<std::string> steps;
+    AtomicFile::RecordStepsForTests(&steps);
+    const bool written = AtomicFile::Write(folder() / "MAIN.json", "{}");
+    PlayerPrefs::SetInt("QRV_SOUND", 0);
+    const bool saved = PlayerPrefs::Save();
+    const bool created = AtomicFile::CreateNew(folder() / "secure.key", "k", 0600);
+    AtomicFile::RecordStepsForTests(nullptr);
+    ASSERT_TRUE(written && saved && created);
+
+    ASSERT_EQ(steps.size(), 9u) << ::testing::PrintToString(steps);
+    const std::string folderName = folder().filename().string();
+    for (size_t i = 0; i < steps.size(); i += 3) {
+        const std::string target = i == 0 ? "MAIN.json" : i == 3 ? "prefs.json" : "secure.key";
+        SCOPED_TRACE(target);
+        // "flush .<target>.tmp-xxxxxxxx", "publish .<target>.tmp-xxxxxxxx as <target>", "flush folder"
+        const std::string temp = steps[i].substr(std::string("flush ").size());
+        EXPECT_TRUE(AtomicFile::IsTemporaryName(temp)) << steps[i];
+        EXPECT_TRUE(temp.starts_with("." + target + ".tmp-")) << steps[i];
+        EXPECT_EQ(steps[i + 1], "publish " + temp + " as " + target);
+        EXPECT_EQ(steps[i + 2], "flush folder " + folderName);
+    }
+}
+
+TEST_F(AtomicFileTest, TemporariesLeftByACrashAreRemovedWhenTheFolderIsOpened) {
+    const fs::path stale = folder() / ".prefs.json.tmp-0a1b2c3d",
+                   fresh = folder() / ".MAIN.json.tmp-99aa00ff";
+    const fs::path notOurs[] = {folder() / ".prefs.json.tmp-notmine", folder() / "prefs.json.tmp-0a1b2c3d",
+                                folder() / "notes.txt"};
+    for (const fs::path& p : {stale, fresh}) ASSERT_TRUE(AtomicFile::Write(p, "half a save"));
+    for (const fs::path& p : notOurs) ASSERT_TRUE(AtomicFile::Write(p, "kept"));
+    const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const fs::path& p : {stale, notOurs[0], notOurs[1], notOurs[2]}) fs::last_write_time(p, past);
+
+    engine::LogCapture log;
+    DataFolder::SetPath(folder());  // what a new run does
+    ASSERT_EQ(DataFolder::Path(), folder());
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh)) << "a young one may be a write in progress elsewhere";
+    for (const fs::path& p : notOurs) EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_EQ(log.Count("interrupted write"), 1);
+}
+
+TEST_F(AtomicFileTest, AnAppendedLogRotatesAtItsCap) {
+    const fs::path file = folder() / "analytics.jsonl";
+    const std::string line(99, 'x');  // 100 bytes with its line feed
+    for (int i = 0; i < 25; ++i) ASSERT_TRUE(RotatingLog::AppendLine(file, line, 1000));
+    EXPECT_EQ(fs::file_size(file), 500u);
+    EXPECT_EQ(fs::file_size(folder() / "analytics.jsonl.1"), 1000u);
+    EXPECT_EQ(FileNames(), (std::set<std::string>{"analytics.jsonl", "analytics.jsonl.1"}));
 }

@@ -233,3 +233,39 @@ TEST_F(HttpsClientTest, PeersAreVerifiedAndTheCaFileSettingAddsAnAuthority) {
     EXPECT_EQ(accepted->result, Result::Success) << accepted->error;
     EXPECT_EQ(accepted->body, "42");
 }
+
+TEST_F(HttpClientTest, AnAnswerCutShortIsAFailedConnectionNotAnEmptySuccess) {
+    struct Case {
+        const char* name;
+        std::string raw;
+        Result result;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"cut after the status line", "HTTP/1.1 200 OK\r\n", Result::ConnectionError, ""},
+        {"cut inside the headers", "HTTP/1.1 200 OK\r\nContent-Type: text/pl", Result::ConnectionError, ""},
+        {"cut inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n17100", Result::ConnectionError,
+         ""},
+        {"whole, ended by the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n1710064800",
+         Result::Success, "1710064800"},
+        {"whole, empty", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", Result::Success, ""},
+        {"after an interim answer",
+         "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n42", Result::Success,
+         "42"},
+    };
+    engine::LogCapture quiet;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer::Answer answer;
+        answer.raw = c.raw;
+        server.Set("/ts", answer);
+        std::optional<HttpClient::Response> got;
+        http().Get(server.url("/ts"), Into(got));
+        ASSERT_TRUE(Await(got));
+        EXPECT_EQ(got->result, c.result) << got->error;
+        EXPECT_EQ(got->body, c.body);
+        if (c.result != Result::Success) {
+            EXPECT_EQ(got->status, 0);
+        }
+    }
+}

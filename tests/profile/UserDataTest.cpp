@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "profile/UserData.h"
 
 namespace {
@@ -31,7 +32,7 @@ TEST(UserDataJson, EveryFieldSurvivesARoundTrip) {
     d.TryCount = 3;
     d.GuideType = 0;
     d.Star = "3120";
-    d.Coin = -20;
+    d.Coin = 20;
     d.ItemList = {1, 0};
     d.BallList = {0, 1, 2, 7};
     d.BonusTimeStamp = 1710000000;
@@ -72,7 +73,7 @@ TEST(UserDataJson, MissingKeysTakeDefaultsAndUnknownKeysAreIgnored) {
 }
 
 TEST(UserDataJson, ValuesOfTheWrongKindMakeTheTextUnreadable) {
-    const char* cases[] = {
+    const std::string cases[] = {
         "{not json",
         "[1,2,3]",
         "12",
@@ -88,10 +89,32 @@ TEST(UserDataJson, ValuesOfTheWrongKindMakeTheTextUnreadable) {
         R"({"ItemList":[1,"2"]})",
         R"({"ItemList":3})",
         R"({"BallList":null})",
+        R"({"Stage":1e999})",
+        "{\"Star\":" + std::string(100, '[') + std::string(100, ']') + "}",
     };
-    for (const char* text : cases) {
+    for (const std::string& text : cases) {
         std::string problem;
         EXPECT_FALSE(UserData::FromJson(text, &problem)) << text;
         EXPECT_FALSE(problem.empty()) << text;
     }
+}
+
+TEST(UserDataJson, ValuesThatCannotBeMeantAreBroughtIntoRangeFieldByField) {
+    engine::LogCapture cap;
+    auto d = UserData::FromJson(
+        R"({"Stage":-7,"Coin":-100,"TryCount":-1,"ADCount":-3,"ItemList":[2,-4,0,1],"Star":"31x2?",)"
+        R"("SaveVersion":-2,"BallType":4,"LeaderboardWeeklyScore":-5})");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Stage, 1);
+    EXPECT_EQ(d->Coin, 0);
+    EXPECT_EQ(d->TryCount, 0);
+    EXPECT_EQ(d->ADCount, 0);
+    EXPECT_EQ(d->ItemList, (std::vector<int32_t>{2, 0, 0, 1}));
+    EXPECT_EQ(d->Star, "31020") << "each stage keeps its place";
+    EXPECT_EQ(d->SaveVersion, 0);
+    EXPECT_EQ(d->BallType, 4) << "the rest of the file is kept";
+    EXPECT_EQ(d->LeaderboardWeeklyScore, -5);
+    for (const char* field : {"\"Stage\"", "\"Coin\"", "\"TryCount\"", "\"ADCount\"", "\"ItemList\" entry 1",
+                              "\"Star\"", "\"SaveVersion\""})
+        EXPECT_EQ(cap.Count(field), 1) << field;
 }

@@ -270,6 +270,37 @@ TEST_F(UserManagerTest, AnUnreadableSaveFileIsLoggedKeptAndMovedAsideOnlyByASave
     EXPECT_EQ(data.Read("MAIN.json.corrupt.1"), "{truncated");
 }
 
+TEST_F(UserManagerTest, AnUnreadableSaveOrPreferenceFileIsRememberedForTheNotice) {
+    struct Case {
+        const char* file;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"MAIN.json", R"({"Stage": 1e999})"},
+        {"MAIN.json", "{\"Star\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+        {"prefs.json", R"({"QRV_STAGE": 1e999})"},
+        {"secure.dat", "{"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        data.Write(c.file, c.text);
+        NewRun();
+        UserManager* user = User();
+        EXPECT_TRUE(user->IsUnreadableSave());
+        EXPECT_EQ(user->Stage(), 1) << "a fresh start";
+        user->ClearUnreadableSave();
+        user->Restart();
+        user->Initialize();
+        EXPECT_FALSE(user->IsUnreadableSave()) << "told once a run";
+        user->ModifyRuby(1, "");  // the next save moves a bad save file aside
+        PlayerPrefs::Save();
+        std::filesystem::remove(SaveFile(c.file));
+        std::filesystem::remove(SaveFile(std::string(c.file) + ".corrupt"));
+    }
+    NewRun();
+    EXPECT_FALSE(User()->IsUnreadableSave()) << "good files raise nothing";
+}
+
 TEST_F(UserManagerTest, AFailedWriteIsLoggedAndTheRecordStaysForTheNextSave) {
     UserManager* user = User();
     user->ModifyRuby(10, "");

@@ -102,3 +102,67 @@ TEST(RankingTable, GrantsOfARowAreMergedByTypeAndBadRowsStopLoading) {
     EXPECT_EQ(bands[1].Reward_.GetAmountByType(RewardType::Ruby), 150);
     EXPECT_TRUE(cap.Contains("ranking reward line 3 is malformed"));
 }
+
+TEST(MapParser, AHitPointSectionTallerThanTheBlocksSetsOnlyTheRowsThereAre) {
+    // Two block rows, four hit-point rows: the hit-point section's last line is row 0 too, and
+    // its two top lines lie above the grid.
+    engine::LogCapture cap;
+    Stage s;
+    ASSERT_TRUE(
+        DataManager::ParseMap("1,20,3,0,0,1,0,0.\n"
+                              "1100,1100\n"
+                              "1100,1100.\n"
+                              "91,92\n93,94\n"
+                              "5,6\n"
+                              "7,8.\n",
+                              s, "tall"));
+    ASSERT_EQ(s.rows(), 2);
+    EXPECT_EQ(s.cell(0, 0)->hp, 7);
+    EXPECT_EQ(s.cell(1, 1)->hp, 6);
+    EXPECT_TRUE(cap.Contains("2 hit-point rows above its block rows"));
+}
+
+TEST(MapParser, OutsizedGridsAndUnplayableHeadersAreBoundedAtTheEdge) {
+    engine::LogCapture cap;
+    Stage s;
+    // The bottom row sets the width of every row: a wide one is refused before anything is allocated.
+    std::string wide = "1,20,3,0,0,1,0,0.\n1\n1\n";
+    for (int i = 0; i < 100; ++i) wide += "1,";
+    wide += "1.\n";
+    EXPECT_FALSE(DataManager::ParseMap(wide, s, "wide"));
+    EXPECT_TRUE(cap.Contains("above the 64 x 10000 a map may have"));
+    // No balls, and factors that are no numbers.
+    ASSERT_TRUE(DataManager::ParseMap("1,20,-4,3,0,1.5,0,0.\n1100.\n", s, "no balls"));
+    EXPECT_EQ(s.ball, 1);
+    for (const char* factor : {"inf", "nan", "1e999"})
+        EXPECT_FALSE(DataManager::ParseMap(std::string("1,20,5,3,0,") + factor + ",0,0.\n1100.\n", s, factor))
+            << factor;
+}
+
+TEST(TableRanges, BallsWithoutSizeAndImpossibleRankingBandsAreLeftOut) {
+    engine::LogCapture cap;
+    auto balls = DataManager::ParseBallTable(
+        "id,radius,sprite,pixel,cost,active,angle,reward\r\n"
+        "1,0.12,ball_01,24,-1,1,-30,-1\r\n"  // not for sale, mirrored: both meant
+        "2,-0.12,ball_02,24,100,1,0,-1\r\n"
+        "3,0.12,ball_03,0,100,1,0,-1\r\n"
+        "4,0.12,ball_04,24,100,1,0,-1\r\n");
+    EXPECT_EQ(balls.size(), 2u);
+    EXPECT_EQ(balls.at(1).cost, -1);
+    EXPECT_EQ(balls.at(1).angle, -30);
+    EXPECT_TRUE(balls.count(4));
+    EXPECT_TRUE(cap.Contains("line 2: radius is not above 0"));
+    EXPECT_TRUE(cap.Contains("line 3: pixel is not above 0"));
+
+    auto bands = DataManager::ParseRankingTable(
+        "index,higher,lower,type1,amount1,type2,amount2,type3,amount3\r\n"
+        "1,0,3,1,100,-1,0,-1,0\r\n"
+        "2,10,4,1,100,-1,0,-1,0\r\n"
+        "3,4,10,1,-100,-1,0,-1,0\r\n"
+        "4,4,10,1,100,-1,-5,-1,0\r\n");
+    ASSERT_EQ(bands.size(), 1u);
+    EXPECT_EQ(bands[0].Higher, 4);
+    EXPECT_TRUE(cap.Contains("line 1: Higher out of range"));
+    EXPECT_TRUE(cap.Contains("line 2: Lower out of range"));
+    EXPECT_TRUE(cap.Contains("line 3: an amount out of range"));
+}

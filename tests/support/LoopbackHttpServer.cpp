@@ -266,7 +266,9 @@ void LoopbackHttpServer::serve(int fd) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(answer.delayMs);
     while (!stopping_ && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (!answer.dropConnection && !stopping_) {
+    if (!answer.raw.empty() && !stopping_) {
+        ch.writeAll(answer.raw);
+    } else if (!answer.dropConnection && !stopping_) {
         std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + reason(answer.status) + "\r\n" +
                           "Content-Type: " + answer.contentType + "\r\n" +
                           "Content-Length: " + std::to_string(answer.body.size()) + "\r\n" +

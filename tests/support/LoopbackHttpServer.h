@@ -22,6 +22,9 @@ class LoopbackHttpServer {
         int delayMs = 0;
         /// Close the connection after reading the request, without answering.
         bool dropConnection = false;
+        /// When not empty, these bytes are sent instead of a formed answer, then the connection
+        /// is closed (answers cut short or malformed).
+        std::string raw = {};
     };
     struct Request {
         std::string method;

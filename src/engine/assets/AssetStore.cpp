@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
+#include "engine/core/FileText.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderAssetLoaders.h"
 
@@ -17,13 +17,35 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+// Text and data assets are at most a few hundred KiB; a catalogue is smaller still.
+constexpr size_t kMaxTextAssetBytes = 16u << 20;
+constexpr size_t kMaxCatalogueBytes = 4u << 20;
+
+std::optional<std::string> readFile(const std::string& path, size_t maxBytes) {
+    FileText::Result file = FileText::Read(path, maxBytes);
+    if (file.status == FileText::Status::Bad) Log::Error("AssetStore - {0}: {1}", path, file.problem);
+    if (!file.ok()) return std::nullopt;
+    return std::move(file.text);
+}
+
+// A catalogue item's text field; `fallback` when absent, and when it is not text (logged).
+std::string textField(const nlohmann::json& item, const char* key, const std::string& fallback,
+                      const fs::path& catalogue) {
+    auto it = item.find(key);
+    if (it == item.end()) return fallback;
+    if (it->is_string()) return it->get<std::string>();
+    Log::Error("AssetStore - catalogue {0}: \"{1}\" of an entry is not text; the entry reads it as \"{2}\"",
+               catalogue.string(), key, fallback);
+    return fallback;
+}
+
+bool boolField(const nlohmann::json& item, const char* key, bool fallback, const fs::path& catalogue) {
+    auto it = item.find(key);
+    if (it == item.end()) return fallback;
+    if (it->is_boolean()) return it->get<bool>();
+    Log::Error("AssetStore - catalogue {0}: \"{1}\" of an entry is not true or false", catalogue.string(),
+               key);
+    return fallback;
 }
 
 std::string stemOf(const std::string& path) {
@@ -39,16 +61,16 @@ AssetStore::AssetStore(Application&) {
     roots_ = std::move(roots);
 
     RegisterLoader<TextAsset>("text", [](const CatalogEntry& e) -> std::shared_ptr<TextAsset> {
-        auto text = readFile(e.path);
+        auto text = readFile(e.path, kMaxTextAssetBytes);
         if (!text) return nullptr;
         return std::make_shared<TextAsset>(TextAsset{stemOf(e.path), std::move(*text)});
     });
     RegisterLoader<JsonAsset>("json", [](const CatalogEntry& e) -> std::shared_ptr<JsonAsset> {
-        auto text = readFile(e.path);
+        auto text = readFile(e.path, kMaxTextAssetBytes);
         if (!text) return nullptr;
-        auto data = nlohmann::json::parse(*text, nullptr, false);
-        if (data.is_discarded()) {
-            Log::Error("AssetStore - {0} is not valid JSON", e.address);
+        nlohmann::json data;
+        if (std::string problem; !JsonText::Parse(*text, data, &problem)) {
+            Log::Error("AssetStore - {0} is unreadable: {1}", e.address, problem);
             return nullptr;
         }
         return std::make_shared<JsonAsset>(JsonAsset{stemOf(e.path), std::move(data)});
@@ -87,10 +109,16 @@ void AssetStore::readCatalogue(const std::string& root) {
     fs::path file = fs::path(root) / "catalog.json";
     std::error_code ec;
     if (!fs::exists(file, ec)) return;
-    auto text = readFile(file.string());
-    auto doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!doc.is_object() || !doc.contains("assets") || !doc["assets"].is_array()) {
-        Log::Error("AssetStore - catalogue {0} is malformed and was skipped", file.string());
+    auto text = readFile(file.string(), kMaxCatalogueBytes);
+    nlohmann::json doc;
+    std::string problem = "it cannot be read";
+    bool ok = text && JsonText::Parse(*text, doc, &problem);
+    if (ok && !(doc.is_object() && doc.contains("assets") && doc["assets"].is_array())) {
+        ok = false;
+        problem = "it holds no list of assets";
+    }
+    if (!ok) {
+        Log::Error("AssetStore - catalogue {0} is malformed and was skipped: {1}", file.string(), problem);
         return;
     }
     auto add = [&](CatalogEntry e) {
@@ -100,21 +128,24 @@ void AssetStore::readCatalogue(const std::string& root) {
     };
     for (const auto& item : doc["assets"]) {
         if (!item.is_object()) continue;
-        std::string type = item.value("type", "text");
+        std::string type = textField(item, "type", "text", file);
         std::vector<std::string> labels;
         if (auto l = item.find("labels"); l != item.end() && l->is_array())
             for (const auto& s : *l)
                 if (s.is_string()) labels.push_back(s.get<std::string>());
         if (item.contains("folder")) {
             // Every file of the folder (sorted by name), addressed as prefix + stem.
-            fs::path dir = fs::path(root) / item.value("folder", "");
-            std::string prefix = item.value("prefix", "");
-            std::string ext = item.value("extension", "");
-            bool keepExt = item.value("keepExtension", false);
+            std::string folder = textField(item, "folder", "", file);
+            if (folder.empty()) continue;
+            fs::path dir = fs::path(root) / folder;
+            std::string prefix = textField(item, "prefix", "", file);
+            std::string ext = textField(item, "extension", "", file);
+            bool keepExt = boolField(item, "keepExtension", false, file);
             std::vector<fs::path> files;
             for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
                  it.increment(ec))
-                if (it->is_regular_file() && (ext.empty() || it->path().extension() == ext))
+                if (std::error_code kind;
+                    it->is_regular_file(kind) && (ext.empty() || it->path().extension() == ext))
                     files.push_back(it->path());
             std::sort(files.begin(), files.end());
             for (const auto& f : files) {
@@ -123,9 +154,10 @@ void AssetStore::readCatalogue(const std::string& root) {
             }
             continue;
         }
-        std::string address = item.value("address", "");
+        std::string address = textField(item, "address", "", file);
         if (address.empty()) continue;
-        std::string path = item.contains("file") ? (fs::path(root) / item.value("file", "")).string() : "";
+        std::string path =
+            item.contains("file") ? (fs::path(root) / textField(item, "file", "", file)).string() : "";
         add({address, path, type, labels, item});
     }
 }

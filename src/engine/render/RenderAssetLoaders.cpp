@@ -1,10 +1,10 @@
 #include "engine/render/RenderAssetLoaders.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FileText.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/SpriteAtlas.h"
@@ -26,17 +26,21 @@ std::shared_ptr<Sprite> loadSprite(const CatalogEntry& e) {
     return tex ? RenderAssetLoaders::SpriteFromEntry(e, std::move(tex)) : nullptr;
 }
 
+// An atlas description lists a few hundred sprites at most.
+constexpr size_t kMaxAtlasBytes = 4u << 20;
+
 std::shared_ptr<SpriteAtlas> loadAtlas(const CatalogEntry& e) {
-    std::ifstream in(e.path, std::ios::binary);
-    if (!in) {
-        Log::Error("SpriteAtlas - {0} could not be read", e.path);
+    FileText::Result file = FileText::Read(e.path, kMaxAtlasBytes);
+    if (!file.ok()) {
+        Log::Error("SpriteAtlas - {0} could not be read: {1}", e.path,
+                   file.status == FileText::Status::Missing ? "it is missing" : file.problem);
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (!doc.is_object()) {
-        Log::Error("SpriteAtlas - {0} is not a JSON object", e.path);
+    nlohmann::json doc;
+    std::string problem;
+    if (!JsonText::Parse(file.text, doc, &problem) || !doc.is_object()) {
+        Log::Error("SpriteAtlas - {0} is not a JSON object{1}", e.path,
+                   problem.empty() ? "" : ": " + problem);
         return nullptr;
     }
     fs::path json(e.path);

@@ -88,16 +88,29 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
     }
 
     auto cellsOf = [](const std::string& row) { return TextTable::Split(row, ",", true); };
-    const int rows = static_cast<int>(sections[0].size());
-    const int columns = static_cast<int>(cellsOf(sections[0].back()).size());
-    if (columns <= 0) {
+    const size_t rowCount = sections[0].size();
+    const size_t columnCount = cellsOf(sections[0].back()).size();
+    if (columnCount == 0) {
         engine::Log::Error("DataManager - map {0} has an empty bottom row", source);
         return false;
     }
+    // The grid is columns x rows cells however few the text holds: bound it before allocating.
+    if (columnCount > kMaxMapColumns || rowCount > kMaxMapRows) {
+        engine::Log::Error("DataManager - map {0} is {1} x {2} cells, above the {3} x {4} a map may have",
+                           source, columnCount, rowCount, kMaxMapColumns, kMaxMapRows);
+        return false;
+    }
+    const int rows = static_cast<int>(rowCount);
+    const int columns = static_cast<int>(columnCount);
 
     Stage stage;
     stage.line = *line;
     stage.ball = *ball;
+    if (stage.ball < 1) {
+        // A volley of no balls never comes back, so the turn would never end.
+        engine::Log::Error("DataManager - map {0} starts with {1} balls; 1 is used", source, stage.ball);
+        stage.ball = 1;
+    }
     stage.baseHp = *baseHp;
     stage.add = *add;
     stage.add_p = *addP;
@@ -105,12 +118,18 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
     stage.idHp = *idHp;
     stage.mapData.assign(static_cast<size_t>(columns), std::vector<Data>(static_cast<size_t>(rows)));
 
-    int badCells = 0;
+    int badCells = 0, extraRows = 0;
     for (int section = 0; section < 2; ++section) {
         const auto& rowsText = sections[section];
         const int n = static_cast<int>(rowsText.size());
-        for (int i = 0; i < n && i < rows; ++i) {
-            int row = n - 1 - i;  // the first line is the top row
+        for (int i = 0; i < n; ++i) {
+            // The first line is the top row and the last line row 0, in both sections; a hit-point
+            // section taller than the block section has rows above the grid, which set nothing.
+            int row = n - 1 - i;
+            if (row >= rows) {
+                ++extraRows;
+                continue;
+            }
             auto cells = cellsOf(rowsText[static_cast<size_t>(i)]);
             for (int c = 0; c < columns && c < static_cast<int>(cells.size()); ++c) {
                 auto value = Parse::TryInt(withoutDots(cells[static_cast<size_t>(c)]));
@@ -128,6 +147,9 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
     }
     if (badCells > 0)
         engine::Log::Error("DataManager - map {0} has {1} unreadable cells, left empty", source, badCells);
+    if (extraRows > 0)
+        engine::Log::Error("DataManager - map {0} has {1} hit-point rows above its block rows; ignored",
+                           source, extraRows);
     out = std::move(stage);
     return true;
 }
@@ -226,6 +248,14 @@ std::map<int, BallPackage> DataManager::ParseBallTable(const std::string& text) 
             engine::Log::Error("DataManager - ball table line {0} is malformed; loading stopped", i);
             break;
         }
+        // A negative cost (not for sale), angle (mirrored sprite) or reward type (-1, none) means
+        // something; a ball without size does not.
+        const char* outOfRange = *radius <= 0.f ? "radius" : *pixel <= 0 ? "pixel" : nullptr;
+        if (outOfRange) {
+            engine::Log::Error("DataManager - ball table line {0}: {1} is not above 0; the ball is left out",
+                               i, outOfRange);
+            continue;
+        }
         BallPackage b{*id,    *radius, std::string(Parse::Trim(f[2])), *pixel, *cost, *active != 0,
                       *angle, *reward};
         if (!out.emplace(b.id, b).second)
@@ -260,6 +290,18 @@ std::vector<RankingTable> DataManager::ParseRankingTable(const std::string& text
         if (!ok) {
             engine::Log::Error("DataManager - ranking reward line {0} is malformed; loading stopped", i);
             break;
+        }
+        // Ranks count from 1 and a band runs from its best rank down to its worst; a grant that is
+        // not "none" (-1) gives an amount of 0 or more.
+        bool amountsOk = true;
+        for (size_t k = 3; k + 1 < kFields; k += 2) amountsOk = amountsOk && (*v[k] == -1 || *v[k + 1] >= 0);
+        if (*v[1] < 1 || *v[2] < *v[1] || !amountsOk) {
+            engine::Log::Error(
+                "DataManager - ranking reward line {0}: {1} out of range; the band is left out", i,
+                *v[1] < 1       ? "Higher"
+                : *v[2] < *v[1] ? "Lower"
+                                : "an amount");
+            continue;
         }
         RankingTable row;
         row.Higher = *v[1];

@@ -22,6 +22,9 @@ class DataManager : public SceneService<DataManager> {
     static constexpr const char* kMapHadAddress = "RawData/MapHadData.txt";
     static constexpr const char* kBallDataAddress = "Excels/BallData.csv";
     static constexpr const char* kRankingDataAddress = "Excels/RankingRewardData.csv";
+    /// Largest map grid accepted (maps are 9 columns by a few dozen rows); a larger one is refused.
+    static constexpr size_t kMaxMapColumns = 64;
+    static constexpr size_t kMaxMapRows = 10000;
 
     /// Once per run: map summary table, then the ranking bands (when not loaded yet), then the
     /// ball catalogue.

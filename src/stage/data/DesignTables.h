@@ -1,7 +1,11 @@
 #pragma once
 // The three design data assets of stage play, read from their JSON data files. A missing or
-// malformed field keeps the table's default.
+// malformed field keeps the table's default, and so does a value outside the field's meaningful
+// range (a speed of 0 or less, an aiming cone beyond 180 degrees, a percentage beyond 100, a
+// negative price, heal or repeat value), each with a log line naming the field. Malformed or
+// out-of-order reward-step rows and negative compliment rows are skipped.
 
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>

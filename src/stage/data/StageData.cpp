@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 #include "app/AddressableManager.h"
@@ -49,7 +50,9 @@ void StageData::Reset() {
 
 int StageData::GetRepeatValue(int repeatCount) {
     const auto& b = balance();
-    return std::min(repeatCount * b.RepeatValue, b.RepeatMaxValue);
+    // In 64 bits: a late stage times a large repeat value overflows an int.
+    return static_cast<int>(
+        std::min<int64_t>(static_cast<int64_t>(repeatCount) * b.RepeatValue, b.RepeatMaxValue));
 }
 
 int StageData::MinHeight() {

@@ -1,5 +1,7 @@
 #include "stage/field/StageBuilder.h"
 
+#include <cmath>
+
 #include "app/GameMath.h"
 #include "engine/core/Log.h"
 #include "stage/field/BlockKind.h"
@@ -50,7 +52,8 @@ int StageBuilder::CellHp(Stage& stage, int column, int row, int id, bool doubled
         h = stage.baseHp;
         if (cell) cell->hp = h;
     }
-    float x = stage.add_p * static_cast<float>(h + in.repeatBonus);
+    // In float from the start: a map's values are any 32-bit numbers, and their int sum may overflow.
+    float x = stage.add_p * (static_cast<float>(h) + static_cast<float>(in.repeatBonus));
     if (stage.lineHp != 0 && in.lineTable) {
         const auto& f = in.lineTable->add_pList;
         const auto& a = in.lineTable->add_fList;
@@ -64,6 +67,9 @@ int StageBuilder::CellHp(Stage& stage, int column, int row, int id, bool doubled
     x = x + static_cast<float>(stage.add);
     if (stage.idHp != 0 && in.kindFactor) x = x * in.kindFactor(stage.idHp, id);
     if (doubled) x = x * 2.f;
+    // Rounding converts to int, which is undefined beyond its range: bound absurd values first.
+    if (std::isnan(x) || x < 1.f) return 1;
+    if (x > kMaxHp) return static_cast<int>(kMaxHp);
     int hp = GameMath::RoundHalfUp(x);
     return hp < 1 ? 1 : hp;
 }

@@ -27,8 +27,11 @@ class StageBuilder {
         std::function<float(int idHp, int id)> kindFactor;  // null: 1
     };
 
+    /// Most hit points a block gets, whatever a map's numbers multiply to.
+    static constexpr float kMaxHp = 1e9f;
+
     /// Hit points of the cell at (column, row) holding (rewritten) `id`; `doubled` for map ids
-    /// above 2000. Fills a zero cell hp with the stage's baseHp.
+    /// above 2000. Fills a zero cell hp with the stage's baseHp. Always 1 to kMaxHp.
     static int CellHp(Stage& stage, int column, int row, int id, bool doubled, const Inputs& in);
 
     /// Rewrites the stage's cells by the id rule and lists the blocks to create, rows from the

@@ -89,3 +89,51 @@ TEST_F(AssetStoreTest, RealCatalogueIndexesTheShippedContent) {
     // The shipped catalogue must parse; content grows with the game.
     EXPECT_NO_FATAL_FAILURE(app.assets().GetAddresses("default"));
 }
+
+TEST_F(AssetStoreTest, CatalogueValuesOfTheWrongTypeSkipOrDefaultTheEntryNotTheGame) {
+    dir.Write("catalog.json", R"({"assets": [
+        {"folder": 5},
+        {"folder": "maps", "prefix": ["x"], "extension": ".txt", "keepExtension": "yes", "labels": ["Map", 3]},
+        {"address": 12, "file": "hello.txt"},
+        {"address": "Texts/hello", "file": {"name": "hello.txt"}},
+        {"address": "Texts/typed", "file": "hello.txt", "type": 7},
+        "not an entry"
+    ]})");
+    LogCapture cap;
+    app.assets().SetRoots({dir.path()});
+    EXPECT_EQ(app.assets().GetAddresses("Map"), (std::vector<std::string>{"1_N", "2_N"}))
+        << "a prefix that is not text reads as none";
+    EXPECT_TRUE(app.assets().Has("Texts/hello"));
+    EXPECT_EQ(app.assets().LoadText("Texts/typed").value_or(""), "hi there") << "type defaults to text";
+    EXPECT_TRUE(cap.Contains("\"folder\" of an entry is not text"));
+    EXPECT_TRUE(cap.Contains("\"keepExtension\" of an entry is not true or false"));
+}
+
+TEST_F(AssetStoreTest, CataloguesAndDataFilesThatCannotBeReadAreSkipped) {
+    struct Case {
+        std::string catalogue;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {R"({"assets": [{"address": "A", "file": "a.txt", "ppu": 1e999}]})", "a number out of range at byte"},
+        {"{\"assets\": " + std::string(1000, '[') + std::string(1000, ']') + "}",
+         "nested deeper than 64 levels"},
+        {R"({"assets": {"address": "A"}})", "it holds no list of assets"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        dir.Write("catalog.json", c.catalogue);
+        LogCapture cap;
+        app.assets().SetRoots({dir.path()});
+        EXPECT_TRUE(app.assets().entries().empty());
+        EXPECT_TRUE(cap.Contains(c.problem));
+    }
+    // A data file that never ends is refused, not read.
+    dir.Write("catalog.json",
+              R"({"assets": [{"address": "Data/zero.asset", "file": "zero.json", "type": "json"}]})");
+    std::filesystem::create_symlink("/dev/zero", dir.file("zero.json"));
+    app.assets().SetRoots({dir.path()});
+    LogCapture cap;
+    EXPECT_EQ(app.assets().LoadJson("Data/zero.asset"), nullptr);
+    EXPECT_TRUE(cap.Contains("not a regular file"));
+}
