@@ -91,6 +91,9 @@ void GameScene::Awake() {
 
 void GameScene::OnDestroy() {
     if (g_instance.get() == this) g_instance.reset();
+    // Leaving the stage for another scene abandons it; closing the game keeps it for the resume.
+    engine::Application* app = engine::Application::Current();
+    if (m_opened && !m_quitting && app && !app->isQuitting()) removeResume();
 }
 
 void GameScene::Start() {
@@ -120,6 +123,7 @@ void GameScene::OnDisable() {
 void GameScene::openStage() {
     if (m_opened) return;
     m_opened = true;
+    chooseResumeStage();
     if (CurrencyStage == -1)
         if (UserManager* user = UserManager::Instance()) CurrencyStage = user->Stage();
 
@@ -210,6 +214,7 @@ void GameScene::entryActions() {
             setTurn(1);
             BlockData::ChangeMax();
             BlockData::Setup();
+            applyResume();
             m_targetScore = std::max(getTargetScore(), 1);
             uiScreen();
             renewRemainLine();
@@ -269,6 +274,7 @@ void GameScene::entryActions() {
         case GameStatus::WAIT:
             break;
         case GameStatus::RESULT:
+            removeResume();  // the stage is finished: a continue takes a new snapshot
             UIBlind::Hide();
             resumePlay();
             if (isClear()) {
@@ -307,7 +313,8 @@ engine::Routine GameScene::initBranch() {
         PlayerPrefs::SetInt("QRV_STAGE", 1);
         AnalyticsUtility::SendEvent("First_Ingame_Enter");
     }
-    if (UserManager* user = UserManager::Instance(); user && m_stageNumber == user->Stage())
+    // A resumed stage goes on with the try it was started in.
+    if (UserManager* user = UserManager::Instance(); user && m_stageNumber == user->Stage() && !m_resuming)
         user->SetTryCount(user->TryCount() + 1);
     AnalyticsUtility::SendEvent("StageEnter", "stage", std::to_string(m_stageNumber));
     IsActive = true;
@@ -509,7 +516,8 @@ void GameScene::createMap(int stageNumber) {
             StageBuilder::Inputs in;
             in.repeatBonus = repeatBonus;
             UserManager* user = UserManager::Instance();
-            in.tryCount = user ? user->TryCount() : 0;
+            if (!m_resuming) m_buildTryCount = user ? user->TryCount() : 0;
+            in.tryCount = m_buildTryCount;
             in.lineTable = m_stageData.lineHp != 0 ? data->GetLineHp(m_stageData.lineHp) : nullptr;
             in.kindFactor = [data](int idHp, int id) { return data->GetBlockHp(idHp, id); };
             std::vector<BlockPlacement> plan = StageBuilder::Plan(m_stageData, m_type, in);
@@ -591,9 +599,9 @@ void GameScene::DownBall() {
     float targetX = d.x;
     if (balls->setupPoint().sqrMagnitude() >= 9.9999994e-11f) {
         targetX = balls->setupPoint().x;
-    } else if (m_newBackup.lunchPosition.sqrMagnitude() >= 9.9999994e-11f) {
-        balls->setSetupPoint({m_newBackup.lunchPosition.x, d.y});
-        targetX = m_newBackup.lunchPosition.x;
+    } else if (m_newBackup && m_newBackup->lunchPosition.sqrMagnitude() >= 9.9999994e-11f) {
+        balls->setSetupPoint({m_newBackup->lunchPosition.x, d.y});
+        targetX = m_newBackup->lunchPosition.x;
     }
     balls->Recall({targetX, d.y});
     setStatus(GameStatus::CLEAN);
@@ -604,40 +612,6 @@ engine::Routine GameScene::downBallRoutine() {
     co_await engine::WaitForSeconds(1.f);
     DownBall();
 }
-
-// ---- undo snapshots
-// ------------------------------------------------------------------------------------------
-
-void GameScene::updateBackupData() {
-    BallData* balls = ballData.get();
-    m_oldBackup = std::move(m_newBackup);
-    m_hasOldBackup = true;
-    m_newBackup = Backup{};
-    if (balls) {
-        Vector2 p = balls->setupPoint();
-        if (p.sqrMagnitude() < 9.9999994e-11f) p = BallData::GetPosition(BallData::CurrentPackage().pixel);
-        m_newBackup.lunchPosition = p;
-        m_newBackup.addBallCount = balls->addCount;
-        m_newBackup.multipBallCoint = balls->multipCount;
-        m_newBackup.useBallItem = balls->useItem();
-    }
-    m_newBackup.turn = m_turn;
-    m_newBackup.score = m_score;
-    for (auto& w : BlockData::Pool()) {
-        BlockController* b = w.get();
-        if (!b || !b->gameObject()->activeInHierarchy()) continue;
-        Backup::Block rec;
-        rec.block = b->gameObject();
-        rec.isLock = b->isLock();
-        rec.position = b->position();
-        rec.hp = b->hp();
-        rec.individualValue = b->individualValue();
-        rec.buffArray = b->getBuffs();
-        m_newBackup.blockList.push_back(std::move(rec));
-    }
-}
-
-void GameScene::backup() {}
 
 // ---- scoring
 // ------------------------------------------------------------------------------------------------
@@ -785,8 +759,10 @@ engine::Routine GameScene::continueRoutine() {
     ++m_continueCount;
     downBreakMap(std::clamp(m_continueCount, 1, 3));
     co_await engine::WaitForSeconds(1.f);
-    m_oldBackup = Backup{};
-    m_hasOldBackup = false;
+    // No undo across a continue: the snapshots hold the field before the rows were cleared, and
+    // the next IDLE snapshot would otherwise move the failed turn's start back into m_oldBackup.
+    m_oldBackup.reset();
+    m_newBackup.reset();
     UIBlind::Hide();
     OnContinued.Invoke();
     StopCoroutine(m_statusRoutine);

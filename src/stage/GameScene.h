@@ -7,6 +7,7 @@
 //
 // One per play scene; Instance() finds it on first use and yields null when there is none.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
+#include "profile/Item.h"
 #include "stage/GameStatus.h"
 #include "stage/data/Stage.h"
 #include "stage/data/StageRecords.h"
 #include "stage/items/Backup.h"
+#include "stage/items/StageResume.h"
 
 class BallData;
 class BlockController;
@@ -86,9 +89,10 @@ class GameScene : public engine::Behaviour {
     engine::Weak<engine::GameObject> m_scoreTextParent;
     std::vector<engine::Weak<ScoreText>> m_scoreTextPool;
     engine::Weak<InGameScene> m_uiScreen;
-    Backup m_newBackup;
-    Backup m_oldBackup;
-    bool m_hasOldBackup = false;
+    /// The start of the current turn (none before the first snapshot).
+    std::optional<Backup> m_newBackup;
+    /// The start of the turn before; none in the first turn, after an undo and after a continue.
+    std::optional<Backup> m_oldBackup;
     engine::Weak<engine::GameObject> m_UIBackgroundCanvas;
     engine::Weak<engine::GameObject> m_pausePanel;
     engine::Weak<engine::Animator> resumeAnim;
@@ -174,8 +178,19 @@ class GameScene : public engine::Behaviour {
     void DownBall();
 
     // Undo snapshots and items.
+    /// Snapshots the field, the launcher and the score into m_newBackup; the first snapshot of a
+    /// later turn first moves the one before into m_oldBackup. Also kept on disk for the resume.
     void updateBackupData();
-    void backup();
+    /// Puts the stage back to m_oldBackup (`isItem`: the start of the previous turn) or to
+    /// m_newBackup (the start of the current turn); false when that snapshot does not exist.
+    bool backup(bool isItem);
+    /// Uses an item: from stock, or for its price in rubies when the stock is empty, free with
+    /// `freePass`. Nothing happens when the player can pay neither, while another item runs, or
+    /// outside IDLE (an undo to the start of the current turn, `isIdle` false, also runs while
+    /// the volley flies). An item that finds nothing to do charges nothing.
+    void useItem(Item::Type type, bool isIdle, bool freePass = false);
+    /// An item routine is running (the blind is up).
+    bool isItemRunning() const { return m_itemRunning; }
 
     /// The stage screen, looked up in the scene when missing.
     InGameScene* uiScreen();
@@ -187,6 +202,7 @@ class GameScene : public engine::Behaviour {
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override { m_quitting = true; }
 
   private:
     void openStage();
@@ -200,9 +216,34 @@ class GameScene : public engine::Behaviour {
     engine::Routine downBallRoutine();
     engine::Routine focusPauseRoutine();
     void applySpeedUp(float elapsed);
+    engine::Routine useItemRoutine(Item::Type type, bool isIdle, bool freePass);
+    /// Takes one from the stock, or the price in rubies (nothing with `freePass`).
+    void payItem(Item::Type type, bool freePass);
+    bool useBallItem(bool freePass);
+    engine::Routine useCleanItem(bool freePass, bool& used);
+    bool useUndoItem(bool isIdle);
+    /// Puts the blocks, balls, launcher, turn and score back as `snapshot` says; blocks in play
+    /// that it does not hold leave the field. `fromDisk`: the stage resume at INIT.
+    void restoreSnapshot(const Backup& snapshot, bool fromDisk);
+    // The stage resume: the IDLE snapshot kept in the data folder, per account.
+    std::string resumeFile() const;
+    void writeResume();
+    void removeResume();
+    /// At INIT: puts the stage back to the snapshot on disk when it is this stage's.
+    void applyResume();
+    /// Chooses the stage to open from the snapshot on disk (the player's current stage only).
+    void chooseResumeStage();
     void placeWarningMarker();
     bool m_opened = false;
     bool m_recallStarted = false;
+    bool m_itemRunning = false;
+    bool m_quitting = false;
+    /// The try count the stage was built with (kept with the resume snapshot).
+    int m_buildTryCount = 0;
+    /// This stage goes on from a snapshot on disk.
+    bool m_resuming = false;
+    /// The snapshot read at opening, until INIT has applied it.
+    std::optional<StageResume::Snapshot> m_resume;
 
     engine::Coroutine m_statusRoutine;
     engine::Coroutine m_warningRoutine;

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage/effects/AddText.h"
 #include "stage/effects/ScoreText.h"
 #include "stage/effects/SpriteText.h"
 #include "support/EngineFixture.h"
@@ -67,4 +68,26 @@ TEST_F(DigitTextTest, TheRisingScoreIsScaledButKeepsItsPitchAndRisesThenHides) {
     app.RunFrames(30);
     EXPECT_NEAR(go->transform()->position().y, 1.f + 30 * 0.025f, 1e-4f);
     EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(DigitTextTest, TheAddedBallsTextIsAPlusSignAndDigitsThatRiseAndHide) {
+    engine::GameObject* go = engine::GameObject::Create("AddText", nullptr, false);
+    auto* add = go->AddComponent<AddText>();
+    go->transform()->SetPosition({2.f, 1.f, 0.f});
+    go->SetActive(true);
+    add->SetText(3);
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.5f);
+    std::vector<float> local;
+    for (const auto& w : add->renderers())
+        if (auto* r = w.get(); r && r->gameObject()->activeSelf())
+            local.push_back(r->transform()->localPosition().x);
+    ASSERT_EQ(local.size(), 2u);
+    EXPECT_NEAR(local[0], -0.07f, 1e-5f) << "the plus sign";
+    EXPECT_NEAR(local[1], 0.07f, 1e-5f);
+    add->SetText(-1);  // nothing for a negative value
+    EXPECT_EQ(add->shownDigits(), 2);
+    app.RunFrames(20);
+    EXPECT_TRUE(go->activeSelf());
+    app.RunFrames(15);
+    EXPECT_FALSE(go->activeSelf()) << "gone about half a second later";
 }

@@ -299,6 +299,9 @@ void BallData::use(Vector2 pos, int t_multipCount, float m_stackValue) {
         engine::Vector3 p = b->transform()->position();
         if (active) b->transform()->SetPosition({pos.x, pos.y, p.z});
         b->gameObject()->SetActive(active);
+        // A ball left out of a smaller volley missed the IDLE that readied the others and still
+        // holds the END of the volley before; it would never leave the launch point.
+        if (active && b->status() != BallController::Status::IDLE) b->reset();
         b->setPower(power);
     };
     if (count > MaxCount) {

@@ -376,3 +376,21 @@ void BlockController::apply(GameStatus status) {
     setHp(std::min(hp() + StageData::HealValue(), initializationHp));
     m_isHealed = false;
 }
+
+// ---- undo ---------------------------------------------------------------------------------------------
+
+void BlockController::saveBackup(Backup::Block& record) const {
+    record.isLock = isLock();
+    record.position = position();
+    record.hp = hp();
+    record.individualValue = individualValue();
+    record.buffArray = getBuffs();
+}
+
+void BlockController::restoreBackup(const Backup::Block& record, bool withBuffs) {
+    setHp(record.hp);
+    setPosition(record.position);
+    setIsLock(record.isLock);
+    setIndividualValue(record.individualValue);
+    if (withBuffs) setBuffs(record.buffArray.empty() ? nullptr : &record.buffArray);
+}

@@ -15,6 +15,7 @@
 #include "stage/GameStatus.h"
 #include "stage/field/BlockKind.h"
 #include "stage/field/BlockTypes.h"
+#include "stage/items/Backup.h"
 
 class BallData;
 class HitEffect;
@@ -90,6 +91,14 @@ class BlockController : public engine::Behaviour {
     virtual void setBuffs(const std::vector<Buff>* list);
     virtual std::vector<Buff> getBuffs() const { return buffs; }
     virtual void heal();
+    /// Undo and the stage resume: writes this block's state into its turn record (hit points,
+    /// cell, lock, individual value, buffs). A kind with more state extends it, calling the base,
+    /// and keeps the rest in `record.extra`.
+    virtual void saveBackup(Backup::Block& record) const;
+    /// Puts the block back as `record` says; its object is active again already. Without
+    /// `withBuffs` (Line stages) the buffs stay as they are. A kind that extended saveBackup
+    /// reads its `extra` back here, calling the base.
+    virtual void restoreBackup(const Backup::Block& record, bool withBuffs);
 
     // ---- non-virtual ---------------------------------------------------------------------------
     void die(bool useEffect);

@@ -1,28 +1,43 @@
 #include "stage/items/Laser.h"
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "stage/balls/BallData.h"
 #include "stage/blocks/BlockController.h"
 #include "stage/effects/GameParticleManager.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
 
 bool Laser::Use(ContentsType type, int line, bool isUnusedShowing) {
-    int row = type == ContentsType::Bonus ? line * 2 : line;
-    std::vector<BlockController*> hit;
-    for (auto& w : BlockData::Pool()) {
-        BlockController* b = w.get();
-        if (!b || !b->isBlock || !b->isActive || !b->gameObject()->activeInHierarchy()) continue;
-        Point p = b->position();
-        int top = p.y, bottom = p.y - b->size + 1;
-        bool onRow =
-            type == ContentsType::Bonus ? (bottom <= row + 1 && top >= row) : (bottom <= row && top >= row);
-        if (onRow) hit.push_back(b);
+    const float y = BlockData::GetPosition(0, line, 1).y;
+    const engine::Vector2 start{Map::MinPoint.x, y};
+    const int mask = engine::LayerMask::GetMask({"Block", "Trigger_Block"});
+    // Blocks moved by this frame's undo or turn stand where their objects are.
+    engine::Physics2D::SyncTransforms();
+    std::vector<engine::RaycastHit2D> hits =
+        type == ContentsType::Line
+            ? engine::Physics2D::BoxCastAll(start, {0.39f, 0.39f}, 0.f, {1.f, 0.f}, kLength, mask)
+            : engine::Physics2D::RaycastAll(start, {1.f, 0.f}, kLength, mask);
+
+    // Collect first: a block that dies may take others with it.
+    std::vector<std::pair<engine::Weak<BlockController>, engine::Vector2>> targets;
+    for (const engine::RaycastHit2D& hit : hits) {
+        BlockController* b =
+            hit.collider ? hit.collider->gameObject()->GetComponent<BlockController>() : nullptr;
+        if (b && b->isBlock) targets.emplace_back(b, hit.point);
     }
-    if (!hit.empty() || isUnusedShowing) {
-        engine::Vector2 c = BlockData::GetPosition(0, line);
+    bool any = false;
+    for (auto& [w, point] : targets)
+        if (BlockController* b = w.get(); b && b->gameObject()->activeInHierarchy())
+            any |= b->OnAttackedRay(true, point, 0, RangeType::NONE);
+
+    if (any || isUnusedShowing)
         GameParticleManager::ShowParticle(GameParticleManager::Type::BLOCK,
-                                          (Map::MinPoint.x + Map::MaxPoint.x) * 0.5f, c.y, "1300", 11);
-    }
-    for (BlockController* b : hit) b->OnAttackedRay(true, b->transform()->position(), 0, RangeType::WIDTH);
-    return !hit.empty();
+                                          BallData::GetPosition(BallData::CurrentPackage().pixel).x, y,
+                                          "1300", 11);
+    return any;
 }

@@ -3,10 +3,15 @@
 // button, the combo text and the bonus banners. Holds the values the flow hands it so the
 // widgets (and tests) can show them.
 
+#include <array>
 #include <string>
 
+#include "engine/core/Weak.h"
+#include "profile/Item.h"
 #include "stage/GameStatus.h"
 #include "ui/UIScreen.h"
+
+class ItemButton;
 
 class InGameScene : public UIScreen {
   public:
@@ -22,6 +27,19 @@ class InGameScene : public UIScreen {
     void setComboText(int count);
     void ActiveBonusUI(int index, bool on);
 
+    // Item buttons. Undo starts disabled; a turn reached by play enables it, an undo or a
+    // continue disables it (one undo per turn, none across a continue). The ball item's button
+    // is off while the ball item is armed.
+    /// The buttons of the bottom bar, Item::Type order (any may be null).
+    std::array<engine::Weak<ItemButton>, 4> itemButtons;
+    /// Makes the button of `type` usable or not (and switches its picture).
+    void ItemButtonSetting(Item::Type type, bool isActive);
+    bool itemButtonActive(Item::Type type) const;
+    void changeTurn(int turn, bool isUndo);
+    void continuedEvent();
+    void ballItemEvent(bool isUsing);
+    void changeScoreEvent(int score);
+
     float progress() const { return m_progress; }
     int shownScore() const { return m_shownScore; }
     int remainLines() const { return m_remainLines; }
@@ -30,6 +48,8 @@ class InGameScene : public UIScreen {
     bool bonusShown(int index) const { return index >= 0 && index < 2 && m_bonus[index]; }
 
   protected:
+    void OnEnable() override;
+    void OnDisable() override;
     /// Widgets refresh from the values above; the screen's look overrides this.
     virtual void refresh() {}
 
@@ -39,4 +59,5 @@ class InGameScene : public UIScreen {
     bool m_downActive = false;
     int m_combo = 0;
     bool m_bonus[2] = {false, false};
+    std::array<bool, 4> m_itemActive = {true, true, true, false};
 };

@@ -1,0 +1,153 @@
+// A stage survives the game being closed: killed mid-volley, it comes back at the start of that
+// turn; a finished or abandoned stage leaves nothing behind; a damaged snapshot is set aside.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "stage/balls/BallData.h"
+#include "stage/blocks/BlockController.h"
+#include "stage/field/BlockData.h"
+#include "stage/field/BlockKind.h"
+#include "stage/items/StageResume.h"
+#include "support/StageFixture.h"
+#include "support/StageMap.h"
+
+namespace {
+class StageResumeTest : public StageTest {
+  protected:
+    StageResumeTest() {
+        // Two weak blocks the first volley (straight up from the centre) breaks, a strong one it
+        // dents, and some out of its way.
+        AddMap(1, StageMapText(11,
+                               {{4, 3, DEFULT, 1},
+                                {4, 4, DEFULT, 1},
+                                {4, 6, DEFULT, 500},
+                                {0, 5, DEFULT, 30},
+                                {8, 5, DEFULT, 30},
+                                {2, 7, DEFULT, 30}},
+                               20));
+    }
+
+    bool Volley(GameScene* scene, engine::Vector3 direction) {
+        scene->setStatus(GameStatus::AIM);
+        scene->launchBall(direction);
+        return RunUntilStatus(GameStatus::IDLE, 60.f);
+    }
+
+    /// What a player sees of the stage: turn, score, launch point and every block in play.
+    static nlohmann::json Picture(GameScene* scene) {
+        nlohmann::json blocks = nlohmann::json::array();
+        for (auto& w : BlockData::Pool())
+            if (BlockController* b = w.get(); b && b->gameObject()->activeInHierarchy())
+                blocks.push_back({b->position().x, b->position().y, b->hp()});
+        return {{"stage", scene->m_stageNumber},
+                {"turn", scene->turn()},
+                {"score", scene->m_score},
+                {"launch", scene->ballData->setupPoint().x},
+                {"balls", scene->ballData->totalPower},
+                {"blocks", blocks}};
+    }
+
+    std::filesystem::path File() const { return StageResume::File(""); }
+};
+
+const engine::Vector3 kUp{0.f, 1.f, 0.f};
+const engine::Vector3 kRight{0.4f, 0.916f, 0.f};
+}  // namespace
+
+TEST_F(StageResumeTest, KilledDuringAVolleyTheStageComesBackAtTheStartOfThatTurn) {
+    const std::string expected = content.path() + "/expected.json";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The player: one volley, then a second one cut off by kill -9 while the balls fly.
+        GameScene* scene = Open(1);
+        if (!RunUntilStatus(GameStatus::IDLE) || !Volley(scene, kUp)) _exit(3);
+        std::ofstream(expected) << Picture(scene).dump();
+        scene->setStatus(GameStatus::AIM);
+        scene->launchBall(kRight);
+        app->RunFrames(40);
+        if (scene->status() != GameStatus::LAUNCH && scene->status() != GameStatus::CLEAN) _exit(4);
+        raise(SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the player's run ended otherwise: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+
+    // Starting again: the player's current stage, as the game's start opens it.
+    GameScene* scene = Open(-1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    nlohmann::json before = nlohmann::json::parse(std::ifstream(expected));
+    nlohmann::json now = Picture(scene);
+    EXPECT_EQ(now["turn"], 2);
+    EXPECT_EQ(now["score"].get<int>(), 20) << "the two weak blocks of the first volley";
+    EXPECT_EQ(now["blocks"], before["blocks"]);
+    EXPECT_EQ(now["balls"], before["balls"]);
+    EXPECT_NEAR(now["launch"].get<float>(), before["launch"].get<float>(), 1e-4f);
+    EXPECT_EQ(now, before);
+
+    // The resumed stage plays on and still scores each block once.
+    EXPECT_EQ(scene->m_bInstantIDList.size(), 2u);
+    ASSERT_TRUE(Volley(scene, kRight));
+    EXPECT_EQ(scene->turn(), 3);
+}
+
+TEST_F(StageResumeTest, AFinishedOrAbandonedStageLeavesNoSnapshot) {
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    EXPECT_TRUE(std::filesystem::exists(File())) << "every turn's start is kept";
+    scene->isFail = true;
+    scene->setStatus(GameStatus::RESULT);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+
+    scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    ASSERT_TRUE(std::filesystem::exists(File()));
+    engine::SceneManager::LoadSceneNow(StageScene::kSceneName);  // leaving for another scene
+    app->RunFrames(1);
+    EXPECT_FALSE(std::filesystem::exists(File()));
+}
+
+TEST_F(StageResumeTest, ADamagedSnapshotIsLoggedSetAsideAndTheStageStartsFresh) {
+    const std::string damaged[] = {
+        "{not json",
+        R"({"version": 1, "stage": 1})",
+        // A block the map does not build there.
+        R"({"version": 1, "stage": 1, "tryCount": 0, "blockCount": 6, "continueCount": 0,
+            "totalBreakCount": 0, "scored": [], "turn": 2, "score": 0, "launch": [3.2, -0.2],
+            "addBallCount": 0, "multipBallCoint": 1, "useBallItem": false,
+            "blocks": [{"index": 0, "id": 1100, "origin": [7, 7], "cell": [7, 6], "hp": 5,
+                        "lock": false, "value": 0, "buffs": [], "extra": []}]})",
+    };
+    engine::SceneManager::Register("empty", [] {});
+    for (const std::string& text : damaged) {
+        SCOPED_TRACE(text);
+        engine::SceneManager::LoadSceneNow("empty");  // the stage before is left (and forgotten)
+        std::filesystem::create_directories(File().parent_path());
+        std::ofstream(File()) << text;
+        engine::LogCapture log;
+        GameScene* scene = Open(1);
+        ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+        EXPECT_TRUE(log.Contains("the stage starts fresh"));
+        EXPECT_EQ(scene->turn(), 1);
+        EXPECT_EQ(BlockData::Pool().size(), 6u);
+        int alive = 0;
+        for (auto& w : BlockData::Pool())
+            if (BlockController* b = w.get(); b && b->gameObject()->activeInHierarchy()) ++alive;
+        EXPECT_EQ(alive, 6);
+        EXPECT_TRUE(std::filesystem::exists(File().string() + ".corrupt"));
+        std::filesystem::remove(File().string() + ".corrupt");
+    }
+}
