@@ -45,6 +45,7 @@
 #include "stage/screen/StagePopups.h"
 #include "ui/AudioManager.h"
 #include "ui/InputManager.h"
+#include "ui/MenuTemplates.h"
 #include "ui/UIBlind.h"
 #include "ui/UIManager.h"
 
@@ -138,6 +139,7 @@ void registerTemplates() {
     BlockTemplates::Register(store);
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
     StagePopups::Register();
+    MenuTemplates::Register();
 }
 
 /// The services every scene of the game relies on, created once and kept across scenes.

@@ -1,0 +1,12 @@
+#include "ui/MenuTemplates.h"
+
+#include <string>
+
+#include "engine/assets/AssetStore.h"
+#include "engine/core/Application.h"
+#include "ui/StageSelectPopup.h"
+
+void MenuTemplates::Register() {
+    auto& store = engine::Application::Get().assets();
+    store.RegisterTemplate(UIManager::TemplateAddress(StageSelectPopup::kName, true), StageSelectPopup::Build);
+}
