@@ -8,5 +8,6 @@
 
 void MenuTemplates::Register() {
     auto& store = engine::Application::Get().assets();
-    store.RegisterTemplate(UIManager::TemplateAddress(StageSelectPopup::kName, true), StageSelectPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(StageSelectPopup::kName, true),
+                           StageSelectPopup::Build);
 }

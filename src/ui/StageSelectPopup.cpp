@@ -23,6 +23,7 @@
 #include "ui/SFXHandler.h"
 #include "ui/StageSlot.h"
 #include "ui/UIScrollObject_Stage.h"
+#include "ui/UISkin.h"
 #include "ui/UIVerticalScroll_Stage.h"
 
 using engine::Color;
@@ -33,7 +34,11 @@ using engine::TextAnchor;
 namespace {
 
 // ---- layout (canvas units) -------------------------------------------------------------------------
-constexpr float kListTop = 200.f, kListBottom = 90.f, kListSide = 50.f;
+constexpr float kCardWidth = 680.f, kCardHeight = 1150.f;
+/// The list's window inside the card, below its title bar.
+constexpr float kListTop = (1280.f - kCardHeight) * 0.5f + 120.f;
+constexpr float kListBottom = (1280.f - kCardHeight) * 0.5f + 14.f;
+constexpr float kListSide = 50.f;
 constexpr float kRowPitch = 150.f;
 constexpr float kSlotWidth = 108.f, kSlotHeight = 128.f;
 /// Slot centres from the row's left edge: five across the 620-unit row.
@@ -50,30 +55,32 @@ void changeToGame() {
     if (UIManager* ui = UIManager::Instance()) ui->ChangeScene(StageScene::kSceneName);
 }
 
-/// A tick in a green disc: the mark of a cleared stage.
+/// A tick in a green disc: the mark of a cleared stage (drawn here when the build has no menu
+/// atlas).
 std::shared_ptr<Sprite> checkMark() {
-    if (auto s = MenuKit::AtlasSprite("SpriteAtlas/UISelect.spriteatlas", "Slot_Check")) return s;
-    auto tex = std::make_shared<engine::Texture>(48, 48, "slot_check");
+    if (auto s = MenuKit::AtlasSprite(MenuKit::kMenuAtlas, "Slot_Check")) return s;
+    constexpr int kSize = 48;
+    auto tex = std::make_shared<engine::Texture>(kSize, kSize, "slot_check");
     auto& px = tex->pixels();
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 48; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / 48.f - 0.5f,
-                  v = (static_cast<float>(y) + 0.5f) / 48.f - 0.5f;
-            bool disc = u * u + v * v < 0.24f;
-            // Two strokes of the tick, in disc coordinates (y down).
-            auto near = [](float px0, float py0, float ax, float ay, float bx, float by) {
-                float dx = bx - ax, dy = by - ay;
-                float t = std::clamp(((px0 - ax) * dx + (py0 - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
-                float ex = ax + t * dx - px0, ey = ay + t * dy - py0;
-                return ex * ex + ey * ey < 0.0045f;
-            };
+    // Distance-squared test to a stroke of the tick, in disc coordinates (-0.5..0.5, y down).
+    auto near = [](float x, float y, float ax, float ay, float bx, float by) {
+        float dx = bx - ax, dy = by - ay;
+        float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+        float ex = ax + t * dx - x, ey = ay + t * dy - y;
+        return ex * ex + ey * ey < 0.0045f;
+    };
+    const Color green = Color::FromRGBA8(46, 190, 100);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f,
+                  v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
             bool tick = near(u, v, -0.22f, 0.0f, -0.06f, 0.16f) || near(u, v, -0.06f, 0.16f, 0.24f, -0.16f);
-            size_t i = (static_cast<size_t>(y) * 48 + static_cast<size_t>(x)) * 4;
-            Color c = tick ? Color::white() : Color::FromRGBA8(46, 190, 100);
+            Color c = tick ? Color::white() : green;
+            size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
             px[i] = static_cast<uint8_t>(c.r * 255);
             px[i + 1] = static_cast<uint8_t>(c.g * 255);
             px[i + 2] = static_cast<uint8_t>(c.b * 255);
-            px[i + 3] = disc ? 255 : 0;
+            px[i + 3] = u * u + v * v < 0.24f ? 255 : 0;
         }
     tex->MarkDirty();
     return Sprite::FromTexture(tex);
@@ -81,23 +88,23 @@ std::shared_ptr<Sprite> checkMark() {
 
 /// The pictures every slot shares, made once per template.
 struct SlotArt {
-    std::shared_ptr<Sprite> tile, disc, starOn, starOff, lock, check, box;
+    UISkin::Look tile, disc, starOn, starOff, lock, box;
+    std::shared_ptr<Sprite> check;
     SlotArt() {
-        constexpr const char* common = "SpriteAtlas/UICommon.spriteatlas";
-        constexpr const char* select = "SpriteAtlas/UISelect.spriteatlas";
-        tile = MenuKit::AtlasSprite(select, "Slot");
-        if (!tile) tile = MenuKit::RoundTile();
-        disc = MenuKit::Disc();
-        starOn = MenuKit::AtlasSprite(common, "Star_On");
-        starOff = MenuKit::AtlasSprite(common, "Star_Off");
-        if (!starOn || !starOff) {
-            starOn = MenuKit::Disc();
-            starOff = MenuKit::Disc();
-        }
-        lock = MenuKit::AtlasSprite(select, "Slot_Lock");
-        if (!lock) lock = MenuKit::AtlasSprite(common, "Icon_Lock");
+        auto menu = [](const char* name, UISkin::Look fallback) {
+            auto s = MenuKit::AtlasSprite(MenuKit::kMenuAtlas, name);
+            return s ? UISkin::Look{s, Color::white()} : fallback;
+        };
+        auto white =
+            Sprite::FromTexture(engine::ProceduralTexture::RoundedRect(64, 64, 18.f, Color::white()));
+        white->border = {22.f, 22.f, 22.f, 22.f};
+        tile = menu("Slot", {white, Color::white()});
+        disc = {Sprite::FromTexture(engine::ProceduralTexture::Circle(48, Color::white())), kLockBadge};
+        starOn = UISkin::StarOn();
+        starOff = UISkin::StarOff();
+        lock = menu("Slot_Lock", UISkin::Icon("Icon_Lock"));
+        box = UISkin::Icon("Icon_Box_01_Close");
         check = checkMark();
-        box = MenuKit::AtlasSprite(common, "Icon_Box_01_Close");
     }
 };
 
@@ -106,29 +113,28 @@ StageSlot* buildSlot(engine::Transform* row, int i, const SlotArt& art) {
         MenuKit::Centered("Slot_" + std::to_string(i), row, kSlotX[i], 0.f, kSlotWidth, kSlotHeight);
     auto* slot = rt->gameObject()->AddComponent<StageSlot>();
     slot->m_rect = rt;
-    slot->m_slotImage = MenuKit::AddImage(rt, art.tile, kLocked);
-    slot->m_playValueText = MenuKit::AddLabel(MenuKit::Box("Number", rt, 4.f, 12.f, kSlotWidth - 8.f, 64.f),
-                                              "", 42, MenuKit::kText, TextAnchor::MiddleCenter);
+    slot->m_slotImage = UISkin::AddImage(rt, {art.tile.sprite, kLocked}, true);
+    slot->m_playValueText = UISkin::AddLabel(UISkin::Box("Number", rt, 4.f, 12.f, kSlotWidth - 8.f, 64.f), "",
+                                             42, UISkin::kColors.text, TextAnchor::MiddleCenter);
     for (int s = 0; s < StageSlot::kStarCount; ++s) {
-        RectTransform* star = MenuKit::Box("Star_" + std::to_string(s), rt,
-                                           14.f + 28.f * static_cast<float>(s), 84.f, 26.f, 26.f);
-        slot->m_starImage[s] =
-            MenuKit::AddImage(star, art.starOff, art.starOn == art.starOff ? MenuKit::kGold : Color::white());
+        RectTransform* star = UISkin::Box("Star_" + std::to_string(s), rt,
+                                          14.f + 28.f * static_cast<float>(s), 84.f, 26.f, 26.f);
+        slot->m_starImage[s] = UISkin::AddImage(star, art.starOff, false);
     }
     // The lock and the check are badges on the slot's top-right corner.
-    RectTransform* lock = MenuKit::Box("Lock", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
-    MenuKit::AddImage(lock, art.disc, kLockBadge);
-    if (art.lock)
-        MenuKit::AddImage(MenuKit::Box("Icon", lock, 5.f, 4.f, 30.f, 30.f), art.lock, Color::white());
+    RectTransform* lock = UISkin::Box("Lock", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
+    UISkin::AddImage(lock, art.disc, false);
+    if (art.lock.sprite) UISkin::AddImage(UISkin::Box("Icon", lock, 5.f, 4.f, 30.f, 30.f), art.lock, false);
     slot->m_lockImage = lock->gameObject();
-    RectTransform* check = MenuKit::Box("Check", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
-    MenuKit::AddImage(check, art.check, Color::white());
+    RectTransform* check = UISkin::Box("Check", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
+    UISkin::AddImage(check, {art.check, Color::white()}, false);
     slot->m_checkImage = check->gameObject();
-    RectTransform* box = MenuKit::Box("RewardBox", rt, -10.f, -12.f, 46.f, 46.f);
-    MenuKit::AddImage(box, art.box, art.box ? Color::white() : MenuKit::kGold);
+    RectTransform* box = UISkin::Box("RewardBox", rt, -10.f, -12.f, 46.f, 46.f);
+    UISkin::AddImage(box, art.box.sprite ? art.box : UISkin::Look{art.disc.sprite, UISkin::kColors.gold},
+                     false);
     slot->m_rewardBoxImage = box->gameObject();
-    slot->SPRITE_STAR_ON = art.starOn;
-    slot->SPRITE_STAR_OFF = art.starOff;
+    slot->SPRITE_STAR_ON = art.starOn.sprite;
+    slot->SPRITE_STAR_OFF = art.starOff.sprite;
     slot->COLOR_DEFAULT = kCleared;
     slot->COLOR_LOCK = kLocked;
     slot->COLOR_CURRENT = kCurrent;
@@ -140,39 +146,24 @@ StageSlot* buildSlot(engine::Transform* row, int i, const SlotArt& art) {
 }  // namespace
 
 engine::GameObject* StageSelectPopup::Build(engine::Transform* parent) {
-    engine::GameObject* go = MenuKit::PopupRoot(kName, parent);
+    UISkin::PopupFrame frame = UISkin::MakePopupFrame(kName, parent, kCardWidth, kCardHeight, true);
+    engine::GameObject* go = frame.root;
+    MenuKit::WatchCanvas(go);
     auto* popup = go->AddComponent<StageSelectPopup>();
     popup->_isPopup = true;
-    engine::Transform* root = go->transform();
-
-    // The dim keeps touches off the field; the panel holds the list.
-    MenuKit::AddImage(MenuKit::Fill("Dim", root), nullptr, MenuKit::kDim, true);
-    auto panel = MenuKit::RoundTile();
-    MenuKit::AddImage(MenuKit::Box("Panel", root, 20.f, 70.f, 680.f, 1150.f), panel, MenuKit::kPanel);
-    popup->m_titleText = MenuKit::AddLabel(MenuKit::Box("Title", root, 50.f, 94.f, 380.f, 76.f), "", 46,
-                                           MenuKit::kText, TextAnchor::MiddleLeft);
-    auto starOn = MenuKit::AtlasSprite("SpriteAtlas/UICommon.spriteatlas", "Star_On");
-    MenuKit::AddImage(MenuKit::Box("StarIcon", root, 430.f, 106.f, 50.f, 50.f),
-                      starOn ? starOn : MenuKit::Disc(), starOn ? Color::white() : MenuKit::kGold);
-    popup->m_totalStarText = MenuKit::AddLabel(MenuKit::Box("TotalStar", root, 486.f, 94.f, 120.f, 76.f), "0",
-                                               38, MenuKit::kGold, TextAnchor::MiddleLeft);
-
-    RectTransform* exit = MenuKit::Box(kExitName, root, 612.f, 92.f, 76.f, 76.f);
-    auto red = MenuKit::AtlasSprite("SpriteAtlas/UICommon.spriteatlas", "Button_Red");
-    engine::Image* exitBack = MenuKit::AddImage(exit, red ? red : MenuKit::RoundTile(),
-                                                red ? Color::white() : Color::FromRGBA8(240, 72, 90), true);
-    auto cross = MenuKit::AtlasSprite("SpriteAtlas/UICommon.spriteatlas", "Icon_Close");
-    if (cross) MenuKit::AddImage(MenuKit::Box("Icon", exit, 14.f, 14.f, 48.f, 48.f), cross, Color::white());
-    auto* exitButton = exit->gameObject()->AddComponent<engine::Button>();
-    exitButton->SetTargetGraphic(exitBack);
+    popup->m_titleText = frame.title;
     engine::Weak<StageSelectPopup> self = popup;
-    exitButton->onClick.Add([self] {
+    frame.close->gameObject()->SetName(kExitName);
+    frame.close->onClick.Add([self] {
         if (StageSelectPopup* p = self.get()) p->exitBtnCallback();
     });
+    UISkin::AddImage(UISkin::Box("StarIcon", frame.card, 28.f, 36.f, 48.f, 48.f), UISkin::StarOn(), false);
+    popup->m_totalStarText = UISkin::AddLabel(UISkin::Box("TotalStar", frame.card, 80.f, 26.f, 120.f, 70.f),
+                                              "0", 36, UISkin::kColors.gold, TextAnchor::MiddleLeft);
 
     // The list: its window catches the touches (transparent) and clips its rows.
-    RectTransform* window = RectTransform::Create(kListName, root);
-    MenuKit::AddImage(window, nullptr, Color::clear(), true);
+    RectTransform* window = RectTransform::Create(kListName, go->transform());
+    UISkin::AddImage(window, {nullptr, Color::clear()}, false, true);
     window->gameObject()->AddComponent<engine::RectMask2D>();
     auto* list = window->gameObject()->AddComponent<UIVerticalScroll_Stage>();
     list->m_top = kListTop;
