@@ -37,6 +37,8 @@
 #include "stage/screen/InGameScene.h"
 #include "ui/AudioManager.h"
 #include "ui/InputManager.h"
+#include "ui/LocalizationTextIds.h"
+#include "ui/NoticePopup.h"
 #include "ui/UIBlind.h"
 #include "ui/UIManager.h"
 
@@ -306,6 +308,18 @@ engine::Routine GameScene::statusRoutine(GameStatus s) {
     }
 }
 
+namespace {
+// A save or preference file that could not be read was started afresh (and is kept on disk): the
+// player is told once, never left to find their progress gone.
+bool unreadableSaveWithPopup(UserManager& user) {
+    if (!user.IsUnreadableSave()) return false;
+    user.ClearUnreadableSave();
+    NoticePopup::OneButtonShow(static_cast<int>(DataFaultText::SAVE_UNREADABLE_TITLE),
+                               static_cast<int>(DataFaultText::SAVE_UNREADABLE_MAIN));
+    return true;
+}
+}  // namespace
+
 engine::Routine GameScene::initBranch() {
     State<GameStatus>* state = m_stateMachine.main();
     if (state) state->setIsChecking(false);
@@ -321,6 +335,7 @@ engine::Routine GameScene::initBranch() {
     if (UserManager* user = UserManager::Instance()) {
         bool opened =
             user->ExpiredTokenWithPopup() || user->ConnectLeavedWithPopup() || user->ConnectBannedWithPopup();
+        if (!opened) opened = unreadableSaveWithPopup(*user);
         if (!opened) user->ChooseUserDataWithPopup();
     }
     co_await engine::WaitForSecondsRealtime(0.25f);

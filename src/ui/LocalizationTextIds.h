@@ -217,3 +217,9 @@ enum class PopupText : int32_t {
     STAR_STEP_GIFT = 11200,
     GIVE_UP = 11201,
 };
+
+/// Texts about the player's data that could not be read (11700..11799).
+enum class DataFaultText : int32_t {
+    SAVE_UNREADABLE_TITLE = 11700,
+    SAVE_UNREADABLE_MAIN = 11701,  // the save was started afresh; the damaged file is kept
+};
