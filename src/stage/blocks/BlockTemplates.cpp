@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/render/AnimationClip.h"
@@ -34,6 +35,10 @@
 #include "stage/effects/SpriteText.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
+#include "stage/objects/BallOController.h"
+#include "stage/objects/BreakOController.h"
+#include "stage/objects/ChangeOController.h"
+#include "stage/objects/OnewayOController.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -329,6 +334,73 @@ GameObject* poison(Transform* parent, int id) {
     return activate(p);
 }
 
+/// A field object: a trigger on layer "Object" that is not a block, its picture and a flash.
+template <class Controller>
+Controller* objectParts(Transform* parent, int id, engine::Collider2D* (*shape)(GameObject*),
+                        bool number = false) {
+    GameObject* go = GameObject::Create(std::to_string(id), parent, false);
+    go->SetTag("Object");
+    setLayer(go, "Object");
+    shape(go)->SetIsTrigger(true);
+    GameObject* pic = GameObject::Create("Sprite", go->transform());
+    auto* r = pic->AddComponent<engine::SpriteRenderer>();
+    r->SetSortingLayerName("Object");
+    r->sprite = sprite(own(id));
+    if (number) {
+        GameObject* text = GameObject::Create("Text", go->transform());
+        text->AddComponent<SpriteText>()->sortingLayerName = "Object";
+    }
+    GameObject* hit = GameObject::Create("HitEffect", go->transform());
+    hit->AddComponent<HitEffect>()->particle =
+        addHitParticles(hit, "Hit_01", 6, engine::Color::FromRGBA8(150, 230, 255));
+    auto* c = go->AddComponent<Controller>();
+    c->id = static_cast<BlockKind>(id);
+    c->isBlock = false;
+    return c;
+}
+
+engine::Collider2D* smallCircle(GameObject* go) {
+    auto* c = go->AddComponent<engine::CircleCollider2D>();
+    c->SetRadius(kHalf * 0.6f);
+    return c;
+}
+engine::Collider2D* cellBox(GameObject* go) {
+    auto* c = go->AddComponent<engine::BoxCollider2D>();
+    c->SetSize({kCell * 0.6f, kCell * 0.6f});
+    return c;
+}
+engine::Collider2D* fieldBar(GameObject* go) {
+    auto* c = go->AddComponent<engine::BoxCollider2D>();
+    c->SetSize({Map::MaxPoint.x - Map::MinPoint.x, 0.2f});
+    return c;
+}
+
+GameObject* pickUp(Transform* parent, int id) {
+    auto* b = objectParts<BallOController>(parent, id, smallCircle);
+    b->addNumber = id == ADD_BALL_02 ? 2 : 1;
+    b->gameObject()->SetActive(true);
+    return b->gameObject();
+}
+
+GameObject* ray(Transform* parent, int id) {
+    auto* b = objectParts<BreakOController>(parent, id, cellBox);
+    b->range = id == RAY_WIDTH ? RangeType::WIDTH : id == RAY_HEIGH ? RangeType::HEIGHT : RangeType::CROSS;
+    b->gameObject()->SetActive(true);
+    return b->gameObject();
+}
+
+GameObject* changer(Transform* parent, int id) {
+    auto* b = objectParts<ChangeOController>(parent, id, smallCircle);
+    b->gameObject()->SetActive(true);
+    return b->gameObject();
+}
+
+GameObject* barrier(Transform* parent, int id) {
+    auto* b = objectParts<OnewayOController>(parent, id, fieldBar, true);
+    b->gameObject()->SetActive(true);
+    return b->gameObject();
+}
+
 struct Kind {
     int id;
     GameObject* (*build)(Transform*, int);
@@ -352,6 +424,11 @@ const std::vector<Kind>& kindTable() {
         t.push_back({ROCKET, ownPicture<RocketBController>});
         t.push_back({POISON, poison});
         t.push_back({RUBY, ownPicture<RubyBController>});
+        for (int id = RAY_WIDTH; id <= RAY_CROSS; ++id) t.push_back({id, ray});
+        t.push_back({CHANGE_DIRECTION, changer});
+        t.push_back({ADD_BALL_01, pickUp});
+        t.push_back({ADD_BALL_02, pickUp});
+        t.push_back({ONE_WAY, barrier});
         return t;
     }();
     return table;
