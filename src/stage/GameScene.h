@@ -222,6 +222,9 @@ class GameScene : public engine::Behaviour {
     bool useBallItem(bool freePass);
     engine::Routine useCleanItem(bool freePass, bool& used);
     bool useUndoItem(bool isIdle);
+    /// Blocks in play on the rockets' lines, each once.
+    std::vector<BlockController*> rocketCandidates();
+    engine::Routine useRocketItem(bool freePass);
     /// Puts the blocks, balls, launcher, turn and score back as `snapshot` says; blocks in play
     /// that it does not hold leave the field. `fromDisk`: the stage resume at INIT.
     void restoreSnapshot(const Backup& snapshot, bool fromDisk);

@@ -1,5 +1,6 @@
 // GameScene: the turn snapshots (undo and the stage resume) and the play items.
 
+#include <algorithm>
 #include <set>
 #include <unordered_map>
 
@@ -7,6 +8,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "profile/Preferences.h"
 #include "profile/UserManager.h"
@@ -37,6 +41,14 @@ constexpr float kRocketPoll = 0.35f;
 /// Lines the Clean item tries from the bottom: rows 0..11 of the normal grid, 0..22 of the fine.
 constexpr int kCleanLastLine = 11;
 constexpr int kCleanLastFineLine = 22;
+/// The Rocket item: up to this many targets, on this line or lower (fine grid in Bonus stages).
+constexpr int kRocketTargets = 3;
+constexpr int kRocketLastLine = 9;
+constexpr int kRocketLastFineLine = 18;
+constexpr float kRocketFlightWait = 1.f;
+/// The box over the whole field that finds the rockets' candidates.
+constexpr engine::Vector2 kFieldBoxCentre{3.2f, 3.05f};
+constexpr engine::Vector2 kFieldBoxSize{7.2f, 7.6f};
 
 Vector2 launchPointOf(const BallData* balls) {
     Vector2 p = balls ? balls->setupPoint() : Vector2{};
@@ -78,6 +90,7 @@ void GameScene::updateBackupData() {
 bool GameScene::backup(bool isItem) {
     if (!m_newBackup || (isItem && !m_oldBackup)) return false;
     UIBlind::Show(0.f);
+    if (RocketData* rockets = RocketData::Instance()) rockets->Clear();
     const Backup snapshot = isItem ? *m_oldBackup : *m_newBackup;
     restoreSnapshot(snapshot, false);
     if (isItem) m_oldBackup.reset();
@@ -192,6 +205,34 @@ engine::Routine GameScene::useCleanItem(bool freePass, bool& used) {
     used = true;
 }
 
+std::vector<BlockController*> GameScene::rocketCandidates() {
+    if (m_layermask == -1) m_layermask = engine::LayerMask::GetMask({"Block", "Trigger_Block"});
+    const int last = m_type == ContentsType::Bonus ? kRocketLastFineLine : kRocketLastLine;
+    std::vector<BlockController*> found;
+    for (engine::Collider2D* c :
+         engine::Physics2D::OverlapBoxAll(kFieldBoxCentre, kFieldBoxSize, 0.f, m_layermask)) {
+        BlockController* b = c ? c->gameObject()->GetComponent<BlockController>() : nullptr;
+        if (!b || !b->isBlock || b->position().y > last) continue;
+        if (std::find(found.begin(), found.end(), b) == found.end()) found.push_back(b);
+    }
+    return found;
+}
+
+engine::Routine GameScene::useRocketItem(bool freePass) {
+    activeWarning(false);
+    std::vector<BlockController*> candidates = rocketCandidates();
+    const engine::Vector2 from = launchPointOf(ballData.get());
+    RocketData* rockets = RocketData::Instance();
+    for (int i : BlockData::GetRandoms(0, static_cast<int>(candidates.size()) - 1, kRocketTargets))
+        if (rockets) rockets->Use({from.x, from.y, 0.f}, candidates[static_cast<size_t>(i)]);
+    if (AudioManager* audio = AudioManager::Instance()) audio->Play("Item_Rocket");
+    // Charged whether or not the rockets found targets.
+    payItem(Item::Type::Rocket, freePass);
+    co_await engine::WaitForSeconds(kRocketFlightWait);
+    while (!RocketData::IsUnused) co_await engine::WaitForSeconds(kRocketPoll);
+    updateBackupData();
+}
+
 bool GameScene::useUndoItem(bool isIdle) {
     Vector2 centre{};
     if (engine::Camera* cam = engine::Camera::main()) centre = cam->transform()->position();
@@ -222,7 +263,9 @@ engine::Routine GameScene::useItemRoutine(Item::Type type, bool isIdle, bool fre
             if (used) ++fb_itemLineCount;
             break;
         case Item::Type::Rocket:
-            // Not built yet: the rockets come with the rocket blocks. Nothing is charged.
+            co_await useRocketItem(freePass);
+            used = true;
+            ++fb_itemRocketCount;
             break;
         case Item::Type::Undo:
             used = useUndoItem(isIdle);

@@ -13,6 +13,8 @@
 #include "stage/blocks/BlockController.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/BlockKind.h"
+#include "stage/items/RocketData.h"
+#include "stage/items/RocketObject.h"
 #include "stage/screen/InGameScene.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
@@ -222,4 +224,74 @@ TEST_F(ItemsTest, TheBallItemFiresEveryBallAfterABiggerVolley) {
                 flew.insert(b);
     }
     EXPECT_EQ(flew.size(), 70u);
+}
+
+TEST_F(ItemsTest, UndoBringsBackEachKindsOwnState) {
+    // Straight up from the centre: the first ball breaks the key, which opens its lock at the
+    // side; the balls after it take the chain off the block above and dent it.
+    GameScene* scene = OpenMap({{4, 2, SET_KEY_01, 1}, {0, 6, SET_LOCK_01, 9}, {4, 5, CHAIN, 300}});
+    ASSERT_NE(scene, nullptr);
+    BlockController* key = At(4, 2);
+    BlockController* lock = At(0, 6);
+    BlockController* chain = At(4, 5);
+    ASSERT_TRUE(key && lock && chain);
+    ASSERT_TRUE(lock->isLock() && chain->isLock());
+    ASSERT_TRUE(Volley(scene, kStraightUp));
+    ASSERT_FALSE(Alive(key));
+    ASSERT_FALSE(lock->isLock());
+    ASSERT_FALSE(chain->isLock());
+    ASSERT_LT(chain->hp(), 300);
+
+    Use(scene, Item::Type::Undo, true);
+    EXPECT_EQ(scene->turn(), 1);
+    EXPECT_TRUE(Alive(key));
+    EXPECT_EQ(key->hp(), 1);
+    EXPECT_TRUE(lock->isLock()) << "the lock is locked again";
+    EXPECT_EQ(lock->position(), (Point{0, 6}));
+    EXPECT_TRUE(chain->isLock()) << "the chain holds its block again";
+    EXPECT_EQ(chain->hp(), 300);
+    EXPECT_EQ(chain->position(), (Point{4, 5}));
+
+    // And the revived key opens its lock once more.
+    ASSERT_TRUE(Volley(scene, kStraightUp));
+    EXPECT_FALSE(Alive(key));
+    EXPECT_FALSE(lock->isLock());
+}
+
+TEST_F(ItemsTest, RocketsLandOnRandomBlocksAndOneWhoseTargetIsGoneDoesNothing) {
+    GameScene* scene =
+        OpenMap({{1, 4, DEFULT, 50}, {4, 6, DEFULT, 50}, {7, 5, DEFULT, 50}, {3, 9, DEFULT, 50}});
+    ASSERT_NE(scene, nullptr);
+    Wallet(Item::Type::Rocket, 1, 0);
+    scene->useItem(Item::Type::Rocket, true, false);
+    ASSERT_FALSE(RocketData::IsUnused) << "three rockets in flight";
+    std::vector<BlockController*> targets;
+    for (const auto& w : RocketData::Instance()->pool())
+        if (RocketObject* r = w.get(); r && r->gameObject()->activeSelf())
+            targets.push_back(r->targetBlock.get());
+    ASSERT_EQ(targets.size(), 3u);
+    app->RunFrames(5);
+    targets[0]->die(false);  // broken while the rocket is on its way
+    const int broken = scene->totalBreakCount;
+    ASSERT_TRUE(app->RunUntil([scene] { return !scene->isItemRunning(); }, 5.f));
+    app->RunFrames(60);
+    for (BlockController* t : targets) EXPECT_FALSE(Alive(t));
+    EXPECT_EQ(scene->totalBreakCount, broken + 2) << "the rocket without a target broke nothing";
+    int alive = 0;
+    for (auto& w : BlockData::Pool())
+        if (Alive(w.get())) ++alive;
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(User().GetItem(static_cast<int>(Item::Type::Rocket)), 0);
+    EXPECT_EQ(scene->fb_itemRocketCount, 1);
+    EXPECT_TRUE(RocketData::IsUnused);
+    EXPECT_EQ(scene->status(), GameStatus::IDLE);
+}
+
+TEST_F(ItemsTest, TheRocketItemIsChargedEvenWithoutTargets) {
+    GameScene* scene = OpenMap({{4, 5, DEFULT, 30}});
+    ASSERT_NE(scene, nullptr);
+    At(4, 5)->die(false);
+    Wallet(Item::Type::Rocket, 2, 0);
+    Use(scene, Item::Type::Rocket);
+    EXPECT_EQ(User().GetItem(static_cast<int>(Item::Type::Rocket)), 1);
 }
