@@ -223,3 +223,9 @@ enum class DataFaultText : int32_t {
     SAVE_UNREADABLE_TITLE = 11700,
     SAVE_UNREADABLE_MAIN = 11701,  // the save was started afresh; the damaged file is kept
 };
+
+/// Texts of the stage list and the ball store (11900..11999).
+enum class MenuText : int32_t {
+    STORE_TITLE = 11900,
+    STORE_TAB_BALLS = 11901,
+};

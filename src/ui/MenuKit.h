@@ -32,4 +32,8 @@ std::shared_ptr<engine::Sprite> AtlasSprite(const std::string& atlas, const std:
 /// A sprite of its own address ("Sprite/Ball/ball_01.png"), null when missing.
 std::shared_ptr<engine::Sprite> AddressSprite(const std::string& address);
 
+/// The mark of a cleared stage and of the ball in use: a tick in a green disc (drawn here when
+/// the build has no menu atlas).
+std::shared_ptr<engine::Sprite> CheckMark();
+
 }  // namespace MenuKit

@@ -5,9 +5,11 @@
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
 #include "ui/StageSelectPopup.h"
+#include "ui/StorePopup.h"
 
 void MenuTemplates::Register() {
     auto& store = engine::Application::Get().assets();
     store.RegisterTemplate(UIManager::TemplateAddress(StageSelectPopup::kName, true),
                            StageSelectPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(StorePopup::kName, true), StorePopup::Build);
 }

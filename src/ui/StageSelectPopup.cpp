@@ -55,37 +55,6 @@ void changeToGame() {
     if (UIManager* ui = UIManager::Instance()) ui->ChangeScene(StageScene::kSceneName);
 }
 
-/// A tick in a green disc: the mark of a cleared stage (drawn here when the build has no menu
-/// atlas).
-std::shared_ptr<Sprite> checkMark() {
-    if (auto s = MenuKit::AtlasSprite(MenuKit::kMenuAtlas, "Slot_Check")) return s;
-    constexpr int kSize = 48;
-    auto tex = std::make_shared<engine::Texture>(kSize, kSize, "slot_check");
-    auto& px = tex->pixels();
-    // Distance-squared test to a stroke of the tick, in disc coordinates (-0.5..0.5, y down).
-    auto near = [](float x, float y, float ax, float ay, float bx, float by) {
-        float dx = bx - ax, dy = by - ay;
-        float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
-        float ex = ax + t * dx - x, ey = ay + t * dy - y;
-        return ex * ex + ey * ey < 0.0045f;
-    };
-    const Color green = Color::FromRGBA8(46, 190, 100);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float u = (static_cast<float>(x) + 0.5f) / kSize - 0.5f,
-                  v = (static_cast<float>(y) + 0.5f) / kSize - 0.5f;
-            bool tick = near(u, v, -0.22f, 0.0f, -0.06f, 0.16f) || near(u, v, -0.06f, 0.16f, 0.24f, -0.16f);
-            Color c = tick ? Color::white() : green;
-            size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
-            px[i] = static_cast<uint8_t>(c.r * 255);
-            px[i + 1] = static_cast<uint8_t>(c.g * 255);
-            px[i + 2] = static_cast<uint8_t>(c.b * 255);
-            px[i + 3] = u * u + v * v < 0.24f ? 255 : 0;
-        }
-    tex->MarkDirty();
-    return Sprite::FromTexture(tex);
-}
-
 /// The pictures every slot shares, made once per template.
 struct SlotArt {
     UISkin::Look tile, disc, starOn, starOff, lock, box;
@@ -104,7 +73,7 @@ struct SlotArt {
         starOff = UISkin::StarOff();
         lock = menu("Slot_Lock", UISkin::Icon("Icon_Lock"));
         box = UISkin::Icon("Icon_Box_01_Close");
-        check = checkMark();
+        check = MenuKit::CheckMark();
     }
 };
 

@@ -1,0 +1,82 @@
+#include "ui/BallSkinPage.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "profile/UserManager.h"
+#include "stage/GameScene.h"
+#include "stage/balls/BallData.h"
+#include "stage/data/DataManager.h"
+#include "ui/BallSlot.h"
+
+bool BallSkinPage::IsInView(int i, float y, float h) {
+    const float r = static_cast<float>(i / COUNT_SLOT_PER_COLUMN);
+    return PIVOT_SLOT_Y * (r + 1.f) > y && PIVOT_SLOT_Y * (r - 1.f) < y + h;
+}
+
+void BallSkinPage::Initialize() {
+    if (!m_slotList.empty() || !m_slotTemplate) return;
+    DataManager* dm = DataManager::Instance();
+    if (!dm) return;
+    engine::Transform* parent = m_slotParent ? m_slotParent.get() : transform();
+    int order = 0;
+    for (const auto& [id, data] : dm->ballDataList) {
+        BallSlot* slot = m_slotTemplate(parent);
+        if (!slot) break;
+        slot->Initialize(&data, order++);
+        m_slotList.emplace_back(slot);
+    }
+    if (engine::RectTransform* content = m_content.get())
+        content->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Vertical, ContentHeight(order));
+}
+
+void BallSkinPage::RefreshSlot() {
+    for (const auto& w : m_slotList)
+        if (BallSlot* slot = w.get()) slot->Refresh();
+}
+
+void BallSkinPage::Refresh(engine::Vector2) {
+    engine::RectTransform* content = m_content.get();
+    engine::RectTransform* window = m_scrollRect.get();
+    if (!content || !window) return;
+    const float y = std::fabs(content->anchoredPosition().y);
+    const float h = window->rect().height;
+    for (size_t i = 0; i < m_slotList.size(); ++i)
+        if (BallSlot* slot = m_slotList[i].get()) slot->Arrange(!IsInView(static_cast<int>(i), y, h));
+}
+
+void BallSkinPage::listen(bool on) {
+    UserManager* user = UserManager::Existing();
+    if (BallData* old = m_launcher.get()) old->change.RemoveAll(this);
+    if (user) user->OnBallTypeChanged.RemoveAll(this);
+    if (engine::ScrollRect* scroll = m_scroll.get()) scroll->onValueChanged.RemoveAll(this);
+    m_launcher.reset();
+    if (!on) return;
+    GameScene* g = GameScene::Instance();
+    if (BallData* launcher = g ? g->ballData.get() : nullptr) {
+        m_launcher = launcher;
+        launcher->change.Add([this](int) { RefreshSlot(); }, this);
+    } else if (user) {
+        user->OnBallTypeChanged.Add([this](int) { RefreshSlot(); }, this);
+    }
+    if (engine::ScrollRect* scroll = m_scroll.get())
+        scroll->onValueChanged.Add([this](engine::Vector2 v) { Refresh(v); }, this);
+}
+
+void BallSkinPage::OnEnable() {
+    Initialize();
+    RefreshSlot();
+    if (engine::ScrollRect* scroll = m_scroll.get()) {
+        scroll->StopMovement();
+        scroll->SetVerticalNormalizedPosition(1.f);
+    }
+    if (engine::RectTransform* content = m_content.get()) content->SetAnchoredPosition({0.f, 0.f});
+    Refresh({0.f, 1.f});
+    listen(true);
+}
+
+void BallSkinPage::OnDisable() {
+    listen(false);
+}
