@@ -43,6 +43,7 @@
 #include "stage/GameScene.h"
 #include "stage/StageRun.h"
 #include "stage/StageScene.h"
+#include "stage/balls/BallFlightAudit.h"
 #include "stage/bot/AutoPlayer.h"
 #include "stage/screen/PopupPreview.h"
 #include "ui/ScreenshotLanguage.h"
@@ -284,6 +285,7 @@ int autoplayHeadless(engine::Application& app, const Options& opt) {
     AutoPlayer::Summary summary;
     AutoPlayer::Settings settings;
     settings.lastStage = last;  // the last result is left on screen
+    BallFlightAudit* audit = BallFlightAudit::Install();
     for (int stage = first; stage <= last; ++stage) {
         StageRun run = AutoPlayer::PlayStage(app, stage, settings);
         summary.Add(run);
@@ -291,6 +293,7 @@ int autoplayHeadless(engine::Application& app, const Options& opt) {
         std::fflush(stdout);
     }
     std::printf("%s\n", summary.Describe().c_str());
+    std::printf("%s\n", audit->counts().Describe().c_str());
     return summary.stuck == 0 ? 0 : 3;
 }
 

@@ -71,6 +71,8 @@ GameObject* buildBall(Transform* parent) {
     rb->SetGravityScale(0.f);
     rb->SetFreezeRotation(true);
     rb->SetMass(BallController::kMass);
+    // Exact flight: a ball never sinks into a block or skips a thin trigger, and costs Box2D nothing.
+    rb->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::SweptCircle);
     auto* c = go->AddComponent<engine::CircleCollider2D>();
     c->SetRadius(BallData::CurrentPackage().radius * BallData::kColliderScale);
     c->SetSharedMaterial(engine::PhysicsMaterial2D{0.f, 1.f});

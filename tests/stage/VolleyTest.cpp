@@ -14,6 +14,7 @@
 #include "stage/effects/SpriteText.h"
 #include "stage/field/BlockData.h"
 #include "support/StageFixture.h"
+#include "support/StageMap.h"
 
 namespace {
 class VolleyTest : public StageTest {
@@ -259,4 +260,50 @@ TEST_F(VolleyTest, TheCleanWaitSpeedsPlayUpByBallsStillInFlight) {
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.f);
         ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 20.f));
     }
+}
+
+TEST_F(VolleyTest, RecallAfterTheFirstBallIsHomeSendsEveryBallToThePointThatBallFixed) {
+    AddMap(1, StageMapText(11, {{4, 10, 1100, 99999}}, 60));
+    BallData* balls = OpenIdle();
+    ASSERT_NE(balls, nullptr);
+    GameScene* scene = GameScene::Instance();
+    balls->setSetupPoint({1.5f, 0.f});
+    scene->changeStatus();  // gathered at x = 1.5
+    app->RunFrames(2);
+    Fire(scene, 35.f);
+    ASSERT_TRUE(app->RunUntil([&] { return balls->setupPoint().sqrMagnitude() > 0.f; }, 30.f));
+    const float fixedX = balls->setupPoint().x;
+    const float centre = BallData::GetPosition(BallData::CurrentPackage().pixel).x;
+    ASSERT_GT(std::fabs(fixedX - centre), 0.3f) << "the case needs a point away from the centre";
+    ASSERT_GT(std::fabs(fixedX - 1.5f), 0.3f) << "... and away from where the volley left";
+    ASSERT_GT(Count(balls, BallController::Status::LAUNCH), 0) << "balls are still out";
+
+    scene->DownBall();
+    // Where the glide ends, before the next turn gathers the balls anyway.
+    const int active = ActiveCount(balls);
+    ASSERT_TRUE(app->RunUntil([&] { return Count(balls, BallController::Status::END) == active; }, 30.f));
+    EXPECT_NEAR(balls->setupPoint().x, fixedX, 1e-5);
+    for (int i = 0; i < active; ++i)
+        EXPECT_NEAR(balls->pool[static_cast<size_t>(i)]->transform()->position().x, fixedX, 1e-4) << i;
+}
+
+TEST_F(VolleyTest, ANewBallKindTakesItsOwnLaunchLineAndWidthLimits) {
+    BallData* balls = OpenIdle();
+    ASSERT_NE(balls, nullptr);
+    const int before = BallData::CurrentPackage().pixel;
+    balls->setSetupPoint({-5.f, 0.f});  // held at the left limit of the present kind
+    ASSERT_NEAR(balls->setupPoint().x, BallData::SetupMinX() + before * 0.01f, 1e-5);
+
+    balls->ChangeType(12);  // a bigger ball
+    const int pixel = BallData::CurrentPackage().pixel;
+    ASSERT_NE(pixel, before);
+    const float lo = BallData::SetupMinX() + pixel * 0.01f, hi = BallData::SetupMaxX() - pixel * 0.01f;
+    EXPECT_NEAR(balls->setupPoint().x, lo, 1e-5) << "re-clamped for the new size";
+    EXPECT_NEAR(balls->setupPoint().y, BallData::GetPosition(pixel).y, 1e-5) << "the new launch line";
+    balls->setSetupPoint({50.f, 0.f});
+    EXPECT_NEAR(balls->setupPoint().x, hi, 1e-5);
+    EXPECT_NEAR(balls->setupPoint().y, BallData::GetPosition(pixel).y, 1e-5);
+    // The gathered balls rest on the new line.
+    app->RunFrames(3);
+    EXPECT_NEAR(balls->pool[0]->transform()->position().y, BallData::GetPosition(pixel).y, 1e-5);
 }

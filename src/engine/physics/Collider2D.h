@@ -25,6 +25,9 @@ namespace engine {
 
 class PhysicsWorld;
 class Rigidbody2D;
+namespace detail {
+class SweptFlight;
+}
 
 class Collider2D : public Behaviour {
   public:
@@ -66,6 +69,7 @@ class Collider2D : public Behaviour {
   private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
+    friend class detail::SweptFlight;
 
     void requestRebuild(bool recreate);
     /// Whether the world should carry this collider now.

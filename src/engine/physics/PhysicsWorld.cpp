@@ -84,32 +84,6 @@ void assignShape(b2Shape* shape, const detail::ShapeDef& def) {
     }
 }
 
-detail::ShapeView viewOf(const b2Fixture* f) {
-    switch (f->GetType()) {
-        case b2Shape::e_circle: {
-            auto* s = static_cast<const b2CircleShape*>(f->GetShape());
-            return detail::ShapeView::Circle(FromB2(s->m_p), s->m_radius);
-        }
-        case b2Shape::e_polygon: {
-            auto* s = static_cast<const b2PolygonShape*>(f->GetShape());
-            detail::ShapeView v;
-            v.count = s->m_count;
-            for (int i = 0; i < s->m_count; ++i) {
-                v.vertices[i] = FromB2(s->m_vertices[i]);
-                v.normals[i] = FromB2(s->m_normals[i]);
-            }
-            v.center = FromB2(s->m_centroid);
-            return v;
-        }
-        case b2Shape::e_edge: {
-            auto* s = static_cast<const b2EdgeShape*>(f->GetShape());
-            return detail::ShapeView::Segment(FromB2(s->m_vertex1), FromB2(s->m_vertex2));
-        }
-        default:
-            return {};
-    }
-}
-
 detail::QueryShape toLocal(const detail::QueryShape& q, const b2Transform& xf) {
     detail::QueryShape l = q;
     l.center = FromB2(b2MulT(xf, ToB2(q.center)));
@@ -302,6 +276,11 @@ Rigidbody2D* PhysicsWorld::findBody(const Collider2D& c) const {
 }
 
 void PhysicsWorld::destroyFixtures(Collider2D& c) {
+    if (c.fixtures_.empty()) return;
+    // Box2D ends the contacts of destroyed fixtures itself; the swept bodies' touches end here.
+    flight_.ColliderLeaving(c);
+    for (BodyEntry& e : bodies_)
+        if (!e.rb->touches_.empty()) detail::SweptFlight::EndTouchesWith(c, *e.rb, pending_);
     for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
     c.fixtures_.clear();
 }
@@ -377,6 +356,7 @@ void PhysicsWorld::createFixtures(Collider2D& c, b2Body* body) {
         def.shape = shape;
         c.fixtures_.push_back(body->CreateFixture(&def));
     }
+    if (body->GetType() == b2_staticBody) flight_.MarkStaticChanged();
 }
 
 void PhysicsWorld::rebuildCollider(Collider2D& c) {
@@ -401,6 +381,7 @@ void PhysicsWorld::rebuildCollider(Collider2D& c) {
         for (size_t i = 0; i < shapeScratch_.size(); ++i)
             assignShape(c.fixtures_[i]->GetShape(), shapeScratch_[i]);
         b2Body* body = c.fixtures_.front()->GetBody();
+        if (body->GetType() == b2_staticBody) flight_.MarkStaticChanged();
         if (rb)
             body->SetTransform(body->GetPosition(), body->GetAngle());  // refreshes the proxies
         else
@@ -480,11 +461,49 @@ void PhysicsWorld::requestBodySync(Rigidbody2D& rb) {
     dirtyBodies_.push_back(&rb);
 }
 
+bool PhysicsWorld::fliesSwept(const Rigidbody2D& rb) const {
+    if (rb.detection_ != CollisionDetectionMode2D::SweptCircle || rb.type_ != RigidbodyType2D::Dynamic ||
+        !rb.body_)
+        return false;
+    const b2Fixture* f = rb.body_->GetFixtureList();
+    return !f || (f->GetType() == b2Shape::e_circle && !f->GetNext());
+}
+
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     bool live = rb.live();
     if (live && !rb.body_) createBody(rb);
-    if (rb.body_ && rb.body_->IsEnabled() != live) rb.body_->SetEnabled(live);
+    // A swept body stays out of Box2D's step and broadphase: the flight moves it.
+    bool inBox2D = live && !fliesSwept(rb);
+    if (rb.body_ && rb.body_->IsEnabled() != inBox2D) {
+        rb.body_->SetEnabled(inBox2D);
+        flight_.MarkStaticChanged();
+    }
+    if (!live) detail::SweptFlight::EndTouches(rb, pending_);
     rb.applyContinuousVote();
+}
+
+void PhysicsWorld::settleSwept() {
+    // Colliders added or removed since may have changed which bodies can fly.
+    for (BodyEntry& e : bodies_) {
+        Rigidbody2D& rb = *e.rb;
+        if (rb.detection_ != CollisionDetectionMode2D::SweptCircle && e.body->IsEnabled()) continue;
+        bool inBox2D = rb.live() && !fliesSwept(rb);
+        if (e.body->IsEnabled() != inBox2D) e.body->SetEnabled(inBox2D);
+    }
+}
+
+void PhysicsWorld::flySwept(float dt) {
+    bool any = false;
+    for (BodyEntry& e : bodies_) {
+        if (!fliesSwept(*e.rb) || !e.rb->live()) continue;
+        if (!any) {
+            flight_.BeginStep(world_);
+            any = true;
+        }
+        detail::FlightRules rules{collideMask_, velocityThreshold_, FromB2(world_.GetGravity())};
+        flight_.Fly(*e.rb, dt, rules, pending_);
+        if (e.body->IsAwake()) writeBack(e);
+    }
 }
 
 void PhysicsWorld::createBody(Rigidbody2D& rb) {
@@ -605,29 +624,36 @@ void PhysicsWorld::writeBack() {
     for (BodyEntry& e : bodies_) {
         b2Body* b = e.body;
         if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        const b2Vec2& p = b->GetPosition();
-        Transform* t = e.transform;
-        if (!t->parent())
-            t->SetLocalPosition({p.x, p.y, t->localPosition().z});
-        else
-            t->SetPosition({p.x, p.y, t->position().z});
-        Rigidbody2D& rb = *e.rb;
-        if (float angle = b->GetAngle(); angle != rb.lastAngle_) {
-            t->SetRotation(angle * Mathf::Rad2Deg);
-            rb.lastAngle_ = angle;
-        }
-        e.version = t->version();
-        if (rb.childColliderCount_ > 0)
-            for (Collider2D* c : rb.colliders_) c->syncedVersion_ = c->transform_->version();
+        writeBack(e);
     }
+}
+
+void PhysicsWorld::writeBack(BodyEntry& e) {
+    b2Body* b = e.body;
+    const b2Vec2& p = b->GetPosition();
+    Transform* t = e.transform;
+    if (!t->parent())
+        t->SetLocalPosition({p.x, p.y, t->localPosition().z});
+    else
+        t->SetPosition({p.x, p.y, t->position().z});
+    Rigidbody2D& rb = *e.rb;
+    if (float angle = b->GetAngle(); angle != rb.lastAngle_) {
+        t->SetRotation(angle * Mathf::Rad2Deg);
+        rb.lastAngle_ = angle;
+    }
+    e.version = t->version();
+    if (rb.childColliderCount_ > 0)
+        for (Collider2D* c : rb.colliders_) c->syncedVersion_ = c->transform_->version();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
     flush();
     syncFromTransforms();
+    settleSwept();
     world_.SetContinuousPhysics(continuousVotes_ > 0);
     world_.Step(dt, velocityIterations_, positionIterations_);
     writeBack();
+    flySwept(dt);
     dispatchAll();
 }
 
@@ -729,6 +755,15 @@ void PhysicsWorld::collectFixtures(const detail::QueryShape& q, Vector2 sweep, i
     collector.out = &queryScratch_;
     collector.mask = static_cast<uint32_t>(layerMask);
     world_.QueryAABB(&collector, box);
+    // Swept bodies are not in Box2D's broadphase: look at them one by one.
+    for (const BodyEntry& e : bodies_) {
+        if (e.body->IsEnabled() || !fliesSwept(*e.rb) || !e.rb->live()) continue;
+        for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {
+            b2AABB piece;
+            f->GetShape()->ComputeAABB(&piece, e.body->GetTransform(), 0);
+            if (b2TestOverlap(piece, box)) collector.ReportFixture(f);
+        }
+    }
 }
 
 template <class OnHit>
@@ -743,7 +778,8 @@ void PhysicsWorld::sweepFixtures(const detail::QueryShape& shape, Vector2 direct
     for (b2Fixture* f : queryScratch_) {
         const b2Transform& xf = f->GetBody()->GetTransform();
         detail::SweepResult r;
-        if (!detail::Sweep(viewOf(f), toLocal(shape, xf), FromB2(b2MulT(xf.q, ToB2(d))), maxT, r)) continue;
+        if (!detail::Sweep(detail::ViewOf(f), toLocal(shape, xf), FromB2(b2MulT(xf.q, ToB2(d))), maxT, r))
+            continue;
         RaycastHit2D hit;
         hit.collider = colliderOf(f);
         hit.distance = r.t;
@@ -790,7 +826,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapAll(const detail::QueryShape& shap
     for (b2Fixture* f : queryScratch_) {
         Collider2D* c = colliderOf(f);
         if (c->queryStamp_ == stamp) continue;
-        if (!detail::Overlaps(viewOf(f), toLocal(shape, f->GetBody()->GetTransform()))) continue;
+        if (!detail::Overlaps(detail::ViewOf(f), toLocal(shape, f->GetBody()->GetTransform()))) continue;
         c->queryStamp_ = stamp;
         found.push_back(c);
     }

@@ -10,7 +10,9 @@
 //   2. Box2D steps. BeginContact / EndContact only record what happened, with the relative
 //      velocity as it was before the solver. (PreSolve is not needed: in Box2D 2.4 BeginContact
 //      already runs before the velocity solver, in the continuous pass too.)
-//   3. Awake bodies write their pose back to their transforms.
+//   3. Awake bodies write their pose back to their transforms. Then the swept bodies
+//      (CollisionDetectionMode2D::SweptCircle, which Box2D does not step) fly by exact sweeps
+//      against the colliders as they now stand, recording their contacts the same way.
 //   4. The recorded contacts are delivered in Box2D's order to every behaviour of both objects
 //      (disabled behaviours included; inactive or destroyed objects get nothing), so callbacks
 //      read post-bounce velocities. Fixture and body changes that callbacks cause (disabling a
@@ -30,6 +32,7 @@
 #include "engine/physics/internal/ContactEvent.h"
 #include "engine/physics/internal/QueryGeometry.h"
 #include "engine/physics/internal/ShapeDef.h"
+#include "engine/physics/internal/SweptFlight.h"
 
 namespace engine {
 
@@ -81,6 +84,9 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     bool dispatching() const { return dispatching_; }
     /// The Box2D world, for engine diagnostics and benchmarks. Do not create or destroy through it.
     b2World& box2d() { return world_; }
+    /// Whether `rb` flies by the engine's swept flight now (asks for it, is dynamic, and
+    /// carries no collider but one circle) rather than by Box2D.
+    bool fliesSwept(const Rigidbody2D& rb) const;
 
   private:
     friend class Collider2D;
@@ -128,6 +134,9 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     void flush();
     void syncFromTransforms();
     void writeBack();
+    void writeBack(BodyEntry& e);
+    void settleSwept();
+    void flySwept(float dt);
     void dispatchAll();
     void deliver(const detail::ContactEvent& e, bool toA);
     void purgeEvents(const Collider2D* c);
@@ -139,6 +148,7 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
                        OnHit&& onHit);
 
     b2World world_;
+    detail::SweptFlight flight_;
     int velocityIterations_ = 4;
     int positionIterations_ = 2;
     float velocityThreshold_ = 0.0001f;

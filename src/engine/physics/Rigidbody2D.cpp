@@ -54,6 +54,8 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     if (!body_) return;
     body_->SetType(detail::ToB2(type));
     applyMass();
+    world_->flight_.MarkStaticChanged();
+    world_->requestBodySync(*this);
 }
 
 void Rigidbody2D::SetSimulated(bool value) {
@@ -120,6 +122,7 @@ void Rigidbody2D::SetFreezeRotation(bool freeze) {
 void Rigidbody2D::SetCollisionDetectionMode(CollisionDetectionMode2D mode) {
     detection_ = mode;
     applyContinuousVote();
+    if (world_) world_->requestBodySync(*this);
 }
 
 void Rigidbody2D::SetBullet(bool bullet) {
@@ -164,6 +167,12 @@ void Rigidbody2D::SetRotation(float degrees) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!body_ || !live() || body_->GetType() != b2_dynamicBody) return;
+    if (mode == ForceMode2D::Force && world_->fliesSwept(*this)) {
+        // Box2D keeps its force to itself; the flight integrates this one at the next step.
+        flightForce_ += force;
+        body_->SetAwake(true);
+        return;
+    }
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     else
@@ -171,6 +180,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
 }
 
 void Rigidbody2D::Sleep() {
+    flightForce_ = {};
     if (body_) body_->SetAwake(false);
 }
 

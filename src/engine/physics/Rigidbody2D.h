@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/physics/internal/ContactEvent.h"
 
 class b2Body;
 
@@ -18,12 +19,26 @@ namespace engine {
 
 class Collider2D;
 class PhysicsWorld;
+namespace detail {
+class SweptFlight;
+}
 
 enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 /// Continuous collision sweeps fast bodies against static ones so they cannot pass through a
 /// thin collider between two steps. Box2D 2.4 has it only world-wide: it is on for every body
 /// while at least one live body asks for it, and it costs (about 4x the step time with 100 balls).
-enum class CollisionDetectionMode2D { Discrete, Continuous };
+///
+/// SweptCircle is exact flight for balls: a dynamic body carrying one circle collider (or none)
+/// is moved by the engine instead of Box2D, by swept-circle motion against every other collider
+/// (static, kinematic or dynamic; boxes, circles, convex polygons, edges; triggers included, so
+/// a thin trigger is never skipped). At a contact it reflects about the true normal with the
+/// restitution Box2D would use (the larger bounciness of the two, none below the world's
+/// velocity threshold) and flies on for the rest of the step; contacts are recorded with the
+/// velocity from before the bounce and delivered after the step as usual. Friction and rotation
+/// play no part, the bodies it meets are not pushed, and swept bodies never meet each other,
+/// whatever the collision matrix says: it is meant for elastic, frictionless balls. Queries find
+/// swept bodies as they find any other.
+enum class CollisionDetectionMode2D { Discrete, Continuous, SweptCircle };
 enum class ForceMode2D {
     Force,    ///< integrated over the next step: v += F * dt / m
     Impulse,  ///< at once: v += F / m
@@ -94,6 +109,7 @@ class Rigidbody2D final : public Component {
   private:
     friend class PhysicsWorld;
     friend class Collider2D;
+    friend class detail::SweptFlight;
 
     bool live() const;
     void applyMass();
@@ -122,6 +138,9 @@ class Rigidbody2D final : public Component {
     float lastAngle_ = 0.f;  // radians, as last synced with the transform
     bool continuousVote_ = false;
     bool queued_ = false;
+    // Swept flight: the force to integrate at the next step, and what the body is touching.
+    Vector2 flightForce_;
+    std::vector<detail::FlightTouch> touches_;
 };
 
 }  // namespace engine

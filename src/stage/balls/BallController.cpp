@@ -130,6 +130,7 @@ void BallController::launchMovementStart(Vector2 force) {
     if (m_status != Status::IDLE) return;
     Vector2 u = unit(force);
     dir = {u.x, u.y, 0.f};
+    m_lastDirection = u;
     turnSprite();
     if (engine::Rigidbody2D* rb = body.get()) {
         rb->WakeUp();
@@ -144,8 +145,10 @@ void BallController::FixedUpdate() {
             if (engine::Transform* s = spriteTransform()) s->SetLocalRotation(0.f);
             break;
         case Status::LAUNCH: {
-            if (speed == 0.f)
-                if (engine::Rigidbody2D* rb = body.get()) speed = rb->velocity().magnitude();
+            if (engine::Rigidbody2D* rb = body.get()) {
+                if (speed == 0.f) speed = rb->velocity().magnitude();
+                keepCruisingSpeed(*rb);
+            }
             ++m_launchFrame;
             Vector2 p = transform()->position();
             bool nearSide =
@@ -162,6 +165,18 @@ void BallController::FixedUpdate() {
         case Status::END:
             break;
     }
+}
+
+void BallController::keepCruisingSpeed(engine::Rigidbody2D& rb) {
+    Vector2 v = rb.velocity();
+    if (v.magnitude() >= speed * kSpeedCollapse) {
+        if (Vector2 u = unit(v); u != Vector2{}) m_lastDirection = u;
+        return;
+    }
+    if (m_lastDirection == Vector2{}) return;
+    rb.SetVelocity(m_lastDirection * speed);
+    dir = {m_lastDirection.x, m_lastDirection.y, 0.f};
+    turnSprite();
 }
 
 void BallController::turnSprite() {
@@ -182,6 +197,9 @@ void BallController::OnCollisionEnter2D(engine::Collision2D& collision) {
     if (m_status == Status::CLEAN || collision.contactCount == 0) return;
     engine::Rigidbody2D* rb = body.get();
     if (!rb) return;
+    // A contact on the very first step of a flight comes before the speed was measured: the
+    // speed the ball arrived with is its cruising speed (else every correction would stop it).
+    if (speed == 0.f) speed = collision.relativeVelocity.magnitude();
     Vector2 v = rb->velocity();
     const std::string& tag = collision.gameObject ? collision.gameObject->tag() : std::string();
     bool wall = tag.find("Wall") != std::string::npos;
@@ -217,6 +235,7 @@ void BallController::OnCollisionEnter2D(engine::Collision2D& collision) {
     velocity = v;
     Vector2 d = unit(v);
     dir = {d.x, d.y, 0.f};
+    if (d != Vector2{}) m_lastDirection = d;
     turnSprite();
     m_isFirstColl = true;
 }

@@ -29,6 +29,9 @@ class BallController : public engine::Behaviour {
     /// step, the cruising speed is 240 x 0.02 / 0.36 = 13.3 units per second.
     static constexpr float kMass = 0.36f;
     static constexpr float cleanMinDistance = 0.3f;
+    /// A ball in flight slower than this share of its cruising speed has lost it (a contact
+    /// before the speed was measured, or anything else) and gets it back along its last direction.
+    static constexpr float kSpeedCollapse = 0.9f;
 
     int repeatCountX = 0;
     int repeatCountY = 0;
@@ -74,10 +77,12 @@ class BallController : public engine::Behaviour {
     void changeStatus();
     void turnSprite();
     void takeBack();
+    void keepCruisingSpeed(engine::Rigidbody2D& rb);
     engine::Routine cleanMovementRoutine(engine::Vector2 target);
 
     Status m_status = Status::IDLE;
     int m_power = 1;
+    engine::Vector2 m_lastDirection{};  // last non-zero direction of travel in this flight
     engine::Weak<engine::Rigidbody2D> body;
     engine::Weak<engine::SpriteRenderer> renderer;
     engine::Weak<engine::CircleCollider2D> collider;

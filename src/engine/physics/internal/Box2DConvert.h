@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/QueryGeometry.h"
 
 namespace engine::detail {
 
@@ -24,6 +25,33 @@ inline b2BodyType ToB2(RigidbodyType2D t) {
             return b2_staticBody;
         default:
             return b2_dynamicBody;
+    }
+}
+
+/// A fixture's piece in its body's frame, by its true outline (Box2D's polygon skin left out).
+inline ShapeView ViewOf(const b2Fixture* f) {
+    switch (f->GetType()) {
+        case b2Shape::e_circle: {
+            auto* s = static_cast<const b2CircleShape*>(f->GetShape());
+            return ShapeView::Circle(FromB2(s->m_p), s->m_radius);
+        }
+        case b2Shape::e_polygon: {
+            auto* s = static_cast<const b2PolygonShape*>(f->GetShape());
+            ShapeView v;
+            v.count = s->m_count;
+            for (int i = 0; i < s->m_count; ++i) {
+                v.vertices[i] = FromB2(s->m_vertices[i]);
+                v.normals[i] = FromB2(s->m_normals[i]);
+            }
+            v.center = FromB2(s->m_centroid);
+            return v;
+        }
+        case b2Shape::e_edge: {
+            auto* s = static_cast<const b2EdgeShape*>(f->GetShape());
+            return ShapeView::Segment(FromB2(s->m_vertex1), FromB2(s->m_vertex2));
+        }
+        default:
+            return {};
     }
 }
 

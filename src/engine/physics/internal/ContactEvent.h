@@ -29,4 +29,10 @@ struct ContactEvent {
     bool isEnter() const { return kind == Kind::CollisionEnter || kind == Kind::TriggerEnter; }
 };
 
+/// A collider a swept body is touching (solid) or inside (trigger), kept until it leaves.
+struct FlightTouch {
+    Collider2D* collider = nullptr;
+    bool trigger = false;
+};
+
 }  // namespace engine::detail

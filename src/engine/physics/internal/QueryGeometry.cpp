@@ -261,6 +261,46 @@ bool Sweep(const ShapeView& s, const QueryShape& q, Vector2 d, float maxT, Sweep
     return true;
 }
 
+namespace {
+// Outward normal of the piece for a centre on or inside its outline: the face of least depth
+// (the side facing against the motion for a segment, the motion reversed at a circle's centre).
+Vector2 insideNormal(const ShapeView& s, Vector2 c, Vector2 d) {
+    if (s.circle) {
+        Vector2 m = c - s.center;
+        return m.sqrMagnitude() > 0.f ? m.normalized() : -d;
+    }
+    if (s.count == 2) return dot(d, s.normals[0]) < 0.f ? s.normals[0] : s.normals[1];
+    int best = 0;
+    float bestSep = -kInf;
+    for (int i = 0; i < s.count; ++i) {
+        float sep = dot(s.normals[i], c - s.vertices[i]);
+        if (sep > bestSep) {
+            bestSep = sep;
+            best = i;
+        }
+    }
+    return s.normals[best];
+}
+}  // namespace
+
+bool SweepBall(const ShapeView& s, Vector2 c0, float r, Vector2 d, float maxT, SweepResult& out) {
+    Vector2 closest;
+    float gap = ClosestPoint(s, c0, closest);
+    if (gap <= r + kFlightContactSlack) {
+        // Touching or overlapping already: a hit only for a circle moving in.
+        Vector2 n = gap > kFlightContactSlack ? (c0 - closest) / gap : insideNormal(s, c0, d);
+        if (dot(d, n) >= 0.f) return false;
+        out = {0.f, gap > kFlightContactSlack ? closest : c0 - n * r, n, gap < r - kFlightContactSlack};
+        return true;
+    }
+    return sweepCircle(s, c0, r, d, maxT, out);
+}
+
+bool BallTouches(const ShapeView& s, Vector2 c, float r) {
+    Vector2 closest;
+    return ClosestPoint(s, c, closest) <= r + kFlightContactSlack;
+}
+
 bool Overlaps(const ShapeView& s, const QueryShape& q) {
     SweepResult r;
     return Sweep(s, q, {}, 0.f, r) && r.startedInside;

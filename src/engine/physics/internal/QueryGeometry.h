@@ -56,4 +56,18 @@ bool Overlaps(const ShapeView& shape, const QueryShape& query);
 /// Distance from `p` to the piece (0 inside) and the closest point of the piece (p when inside).
 float ClosestPoint(const ShapeView& shape, Vector2 p, Vector2& closest);
 
+/// Gap below which a flying circle counts as touching a piece: the rounding of a contact time
+/// leaves the centre this close to the exact contact distance.
+inline constexpr float kFlightContactSlack = 1e-5f;
+
+/// Ball flight: the first contact of a circle of radius `r` (> 0) at `c0` moving along unit `d`
+/// with a solid piece within `maxDistance`. Uses the same contact geometry as Sweep. A circle
+/// that already touches or overlaps the piece hits at t = 0 only when it moves into it, with the
+/// normal out of the piece at the closest point (the face of least depth when the centre is
+/// inside); one moving away or along passes, so a ball that has just bounced leaves cleanly.
+bool SweepBall(const ShapeView& shape, Vector2 c0, float r, Vector2 d, float maxDistance, SweepResult& out);
+
+/// Whether a circle at `c` of radius `r` touches the piece (gap within kFlightContactSlack).
+bool BallTouches(const ShapeView& shape, Vector2 c, float r);
+
 }  // namespace engine::detail

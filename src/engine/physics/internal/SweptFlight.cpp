@@ -1,0 +1,383 @@
+#include "engine/physics/internal/SweptFlight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/Box2DConvert.h"
+
+namespace engine::detail {
+
+namespace {
+// Grid cells of about a block; a huge world gets bigger cells rather than more of them.
+constexpr float kCellSize = 1.f;
+constexpr int kMaxCellsPerSide = 64;
+
+float dot(Vector2 a, Vector2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+
+Collider2D* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+
+ShapeView toWorld(ShapeView v, const b2Transform& xf) {
+    v.center = FromB2(b2Mul(xf, ToB2(v.center)));
+    if (v.circle) return v;
+    for (int i = 0; i < v.count; ++i) {
+        v.vertices[i] = FromB2(b2Mul(xf, ToB2(v.vertices[i])));
+        v.normals[i] = FromB2(b2Mul(xf.q, ToB2(v.normals[i])));
+    }
+    return v;
+}
+
+Vector2 vmin(Vector2 a, Vector2 b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y)};
+}
+Vector2 vmax(Vector2 a, Vector2 b) {
+    return {std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+bool boxesOverlap(Vector2 alo, Vector2 ahi, Vector2 blo, Vector2 bhi) {
+    return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y;
+}
+
+ContactEvent& record(std::vector<ContactEvent>& events, ContactEvent::Kind kind, Collider2D* ball,
+                     Collider2D* other) {
+    ContactEvent& e = events.emplace_back();
+    e.kind = kind;
+    e.a = ball;
+    e.b = other;
+    return e;
+}
+
+void recordEnter(std::vector<ContactEvent>& events, Collider2D* ball, Collider2D* other, Vector2 point,
+                 Vector2 normal, Vector2 relativeVelocity) {
+    ContactEvent& e = record(events, ContactEvent::Kind::CollisionEnter, ball, other);
+    e.normal = -normal;  // events run from a (the ball) to b
+    e.relativeVelocity = relativeVelocity;
+    e.pointCount = 1;
+    e.points[0] = point;
+    e.separations[0] = 0.f;
+    e.pointVelocities[0] = relativeVelocity;
+}
+
+void recordExit(std::vector<ContactEvent>& events, Collider2D* ball, const FlightTouch& t,
+                Vector2 ballVelocity) {
+    ContactEvent& e =
+        record(events, t.trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit, ball,
+               t.collider);
+    if (!t.trigger) {
+        Rigidbody2D* rb = t.collider->attachedRigidbody();
+        e.relativeVelocity = (rb ? rb->velocity() : Vector2{}) - ballVelocity;
+    }
+}
+
+FlightTouch* findTouch(std::vector<FlightTouch>& list, const Collider2D* c) {
+    for (auto& t : list)
+        if (t.collider == c) return &t;
+    return nullptr;
+}
+}  // namespace
+
+// Whether the circle still touches any piece of `c` (the pieces as the world has them now).
+bool SweptFlight::touches(const Collider2D& c, Vector2 centre, float r) {
+    for (const b2Fixture* f : c.fixtures_)
+        if (BallTouches(toWorld(ViewOf(f), f->GetBody()->GetTransform()), centre, r)) return true;
+    return false;
+}
+
+// ---- obstacles ------------------------------------------------------------------------------------
+
+SweptFlight::Obstacle SweptFlight::place(b2Fixture* f) {
+    Obstacle o;
+    o.body = f->GetBody();
+    o.pose = o.body->GetTransform();
+    o.shape = toWorld(ViewOf(f), o.pose);
+    o.fixture = f;
+    o.collider = colliderOf(f);
+    o.sensor = f->IsSensor();
+    o.moving = o.body->GetType() != b2_staticBody;
+    if (o.shape.circle) {
+        Vector2 r{o.shape.radius, o.shape.radius};
+        o.lo = o.shape.center - r;
+        o.hi = o.shape.center + r;
+    } else {
+        o.lo = o.hi = o.shape.vertices[0];
+        for (int i = 1; i < o.shape.count; ++i) {
+            o.lo = vmin(o.lo, o.shape.vertices[i]);
+            o.hi = vmax(o.hi, o.shape.vertices[i]);
+        }
+    }
+    return o;
+}
+
+bool SweptFlight::staticPosesChanged() const {
+    for (const Obstacle& o : statics_) {
+        const b2Transform& now = o.body->GetTransform();
+        if (now.p.x != o.pose.p.x || now.p.y != o.pose.p.y || now.q.s != o.pose.q.s || now.q.c != o.pose.q.c)
+            return true;
+    }
+    return false;
+}
+
+void SweptFlight::rebuildGrid(b2World& world) {
+    staticDirty_ = false;
+    statics_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() != b2_staticBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) statics_.push_back(place(f));
+    }
+    stamps_.assign(statics_.size(), 0);
+    stamp_ = 0;
+    cellStart_.clear();
+    cellItems_.clear();
+    columns_ = rows_ = 0;
+    if (statics_.empty()) return;
+
+    Vector2 lo = statics_[0].lo, hi = statics_[0].hi;
+    for (const Obstacle& o : statics_) {
+        lo = vmin(lo, o.lo);
+        hi = vmax(hi, o.hi);
+    }
+    Vector2 extent = hi - lo;
+    cellSize_ = std::max(kCellSize, std::max(extent.x, extent.y) / static_cast<float>(kMaxCellsPerSide));
+    origin_ = lo;
+    columns_ = std::clamp(static_cast<int>(std::ceil(extent.x / cellSize_)), 1, kMaxCellsPerSide);
+    rows_ = std::clamp(static_cast<int>(std::ceil(extent.y / cellSize_)), 1, kMaxCellsPerSide);
+
+    auto cellRange = [&](const Obstacle& o, int& x0, int& y0, int& x1, int& y1) {
+        x0 = std::clamp(static_cast<int>((o.lo.x - origin_.x) / cellSize_), 0, columns_ - 1);
+        y0 = std::clamp(static_cast<int>((o.lo.y - origin_.y) / cellSize_), 0, rows_ - 1);
+        x1 = std::clamp(static_cast<int>((o.hi.x - origin_.x) / cellSize_), 0, columns_ - 1);
+        y1 = std::clamp(static_cast<int>((o.hi.y - origin_.y) / cellSize_), 0, rows_ - 1);
+    };
+    const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
+    cellStart_.assign(cells + 1, 0);
+    for (const Obstacle& o : statics_) {
+        int x0, y0, x1, y1;
+        cellRange(o, x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) ++cellStart_[static_cast<size_t>(y * columns_ + x) + 1];
+    }
+    for (size_t i = 1; i <= cells; ++i) cellStart_[i] += cellStart_[i - 1];
+    cellItems_.resize(cellStart_[cells]);
+    std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
+    for (size_t i = 0; i < statics_.size(); ++i) {
+        int x0, y0, x1, y1;
+        cellRange(statics_[i], x0, y0, x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                cellItems_[fill[static_cast<size_t>(y * columns_ + x)]++] = static_cast<uint32_t>(i);
+    }
+}
+
+void SweptFlight::BeginStep(b2World& world) {
+    if (staticDirty_ || staticPosesChanged()) rebuildGrid(world);
+    moving_.clear();
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moving_.push_back(place(f));
+    }
+}
+
+void SweptFlight::gather(Vector2 lo, Vector2 hi) {
+    candidates_.clear();
+    if (columns_ > 0) {
+        if (++stamp_ == 0) {
+            std::fill(stamps_.begin(), stamps_.end(), 0u);
+            stamp_ = 1;
+        }
+        Vector2 gridHi = origin_ + Vector2{columns_ * cellSize_, rows_ * cellSize_};
+        if (boxesOverlap(lo, hi, origin_, gridHi)) {
+            int x0 = std::clamp(static_cast<int>((lo.x - origin_.x) / cellSize_), 0, columns_ - 1);
+            int y0 = std::clamp(static_cast<int>((lo.y - origin_.y) / cellSize_), 0, rows_ - 1);
+            int x1 = std::clamp(static_cast<int>((hi.x - origin_.x) / cellSize_), 0, columns_ - 1);
+            int y1 = std::clamp(static_cast<int>((hi.y - origin_.y) / cellSize_), 0, rows_ - 1);
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    size_t cell = static_cast<size_t>(y * columns_ + x);
+                    for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+                        uint32_t i = cellItems_[k];
+                        if (stamps_[i] == stamp_) continue;
+                        stamps_[i] = stamp_;
+                        const Obstacle& o = statics_[i];
+                        if (boxesOverlap(lo, hi, o.lo, o.hi)) candidates_.push_back(&o);
+                    }
+                }
+        }
+    }
+    for (const Obstacle& o : moving_)
+        if (boxesOverlap(lo, hi, o.lo, o.hi)) candidates_.push_back(&o);
+}
+
+// ---- flight -----------------------------------------------------------------------------------------
+
+void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
+                      std::vector<ContactEvent>& events) {
+    b2Body* body = rb.body_;
+    if (!body->IsAwake()) return;
+    b2Transform xf = body->GetTransform();
+    Vector2 v = FromB2(body->GetLinearVelocity());
+    // Box2D's integration: forces and gravity first, then damping, then the move.
+    v += (rules.gravity * rb.gravityScale_ + rb.flightForce_ / rb.mass_) * dt;
+    rb.flightForce_ = {};
+    if (rb.drag_ > 0.f) v *= 1.f / (1.f + dt * rb.drag_);
+
+    const b2Fixture* fixture = body->GetFixtureList();
+    if (!fixture || fixture->GetType() != b2Shape::e_circle) {
+        // Nothing to collide with: a plain move.
+        xf.p += dt * ToB2(v);
+        body->SetLinearVelocity(ToB2(v));
+        body->SetTransform(xf.p, xf.q.GetAngle());
+        return;
+    }
+    Collider2D* self = colliderOf(fixture);
+    const auto* circle = static_cast<const b2CircleShape*>(fixture->GetShape());
+    const float r = circle->m_radius;
+    Vector2 c = FromB2(b2Mul(xf, circle->m_p));
+    const Vector2 toBody = FromB2(xf.p) - c;
+
+    // Touches the ball has left since the last step end now, as Box2D ends them a step later.
+    auto& list = rb.touches_;
+    for (size_t i = 0; i < list.size();) {
+        if (touches(*list[i].collider, c, r)) {
+            ++i;
+            continue;
+        }
+        recordExit(events, self, list[i], v);
+        list[i] = list.back();
+        list.pop_back();
+    }
+
+    const uint32_t mask = rules.collideMask[self->layer_];
+    const bool selfTrigger = fixture->IsSensor();
+    float speed = v.magnitude();
+    if (speed > 0.f) {
+        float reach = speed * dt + r + kFlightContactSlack;
+        gather(c - Vector2{reach, reach}, c + Vector2{reach, reach});
+        // Leave out what this ball cannot meet.
+        size_t kept = 0;
+        for (const Obstacle* o : candidates_) {
+            if (o->body == body || !((mask >> o->collider->layer_) & 1u)) continue;
+            if (!o->body->IsEnabled() || !o->collider->isActiveAndEnabled()) continue;
+            candidates_[kept++] = o;
+        }
+        candidates_.resize(kept);
+    }
+
+    float timeLeft = dt;
+    for (int bounce = 0; bounce < kMaxBounces && timeLeft > 0.f && speed > 0.f; ++bounce) {
+        const Vector2 u = v / speed;
+        float reach = speed * timeLeft;
+        const Obstacle* hitBy = nullptr;
+        SweepResult hit;
+        if (!selfTrigger) {
+            for (const Obstacle* o : candidates_) {
+                if (o->sensor) continue;
+                SweepResult s;
+                if (!SweepBall(o->shape, c, r, u, reach, s)) continue;
+                if (hitBy && s.t >= hit.t) continue;
+                hitBy = o;
+                hit = s;
+            }
+        }
+        const float travel = hitBy ? hit.t : reach;
+
+        // Triggers met on the way to the contact (all colliders, for a trigger ball).
+        for (const Obstacle* o : candidates_) {
+            if (!o->sensor && !selfTrigger) continue;
+            if (findTouch(list, o->collider)) continue;
+            QueryShape q;
+            q.center = c;
+            q.radius = r;
+            SweepResult s;
+            if (!Sweep(o->shape, q, u, travel, s)) continue;
+            record(events, ContactEvent::Kind::TriggerEnter, self, o->collider);
+            list.push_back({o->collider, true});
+        }
+
+        c += u * travel;
+        timeLeft -= travel / speed;
+        if (!hitBy) break;
+
+        // The bounce: reflect the velocity relative to the obstacle about the true normal.
+        const Vector2 before = v;
+        const Vector2 n = hit.normal;
+        Vector2 vo =
+            hitBy->moving ? FromB2(hitBy->body->GetLinearVelocityFromWorldPoint(ToB2(hit.point))) : Vector2{};
+        float vn = dot(v - vo, n);
+        if (vn < 0.f) {
+            float e = std::max(fixture->GetRestitution(), hitBy->fixture->GetRestitution());
+            if (-vn < rules.velocityThreshold) e = 0.f;
+            v -= n * ((1.f + e) * vn);
+        }
+        speed = v.magnitude();
+
+        // A contact begins unless this is the ball still pressing on what it touches; a fresh
+        // hit on a collider it has not left yet ends that touch first.
+        FlightTouch* held = findTouch(list, hitBy->collider);
+        if (held && hit.t > kFlightContactSlack) {
+            recordExit(events, self, *held, before);
+            held->collider = nullptr;
+            list.erase(std::remove_if(list.begin(), list.end(), [](const auto& t) { return !t.collider; }),
+                       list.end());
+            held = nullptr;
+        }
+        if (!held) {
+            recordEnter(events, self, hitBy->collider, hit.point, n, vo - before);
+            list.push_back({hitBy->collider, false});
+        }
+        // Flush neighbours the ball met at the same moment (the seam of two blocks) are hit too.
+        for (const Obstacle* o : candidates_) {
+            if (o->sensor || o == hitBy || findTouch(list, o->collider)) continue;
+            Vector2 closest;
+            float gap = ClosestPoint(o->shape, c, closest);
+            if (gap > r + kFlightContactSlack || gap <= 0.f) continue;
+            Vector2 on = (c - closest) / gap;
+            if (dot(before, on) >= 0.f) continue;
+            recordEnter(events, self, o->collider, closest, on, -before);
+            list.push_back({o->collider, false});
+        }
+    }
+
+    body->SetLinearVelocity(ToB2(v));
+    body->SetTransform(ToB2(c + toBody), xf.q.GetAngle());
+}
+
+void SweptFlight::EndTouches(Rigidbody2D& rb, std::vector<ContactEvent>& events) {
+    if (rb.touches_.empty()) return;
+    Collider2D* self = nullptr;
+    if (rb.body_)
+        if (const b2Fixture* f = rb.body_->GetFixtureList()) self = colliderOf(f);
+    if (self)
+        for (const auto& t : rb.touches_) recordExit(events, self, t, rb.velocity());
+    rb.touches_.clear();
+}
+
+void SweptFlight::ColliderLeaving(const Collider2D& c) {
+    if (!c.fixtures_.empty() && c.fixtures_[0]->GetBody()->GetType() == b2_staticBody) staticDirty_ = true;
+}
+
+void SweptFlight::EndTouchesWith(const Collider2D& c, Rigidbody2D& rb, std::vector<ContactEvent>& events) {
+    auto& list = rb.touches_;
+    if (list.empty()) return;
+    const b2Fixture* own = rb.body_ ? rb.body_->GetFixtureList() : nullptr;
+    Collider2D* self = own ? colliderOf(own) : nullptr;
+    if (self == &c) {
+        EndTouches(rb, events);
+        return;
+    }
+    for (size_t k = 0; k < list.size();) {
+        if (list[k].collider != &c) {
+            ++k;
+            continue;
+        }
+        if (self) recordExit(events, self, list[k], rb.velocity());
+        list[k] = list.back();
+        list.pop_back();
+    }
+}
+
+}  // namespace engine::detail

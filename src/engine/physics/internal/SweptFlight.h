@@ -1,0 +1,97 @@
+#pragma once
+// Engine-internal: the flight of bodies in CollisionDetectionMode2D::SweptCircle. Such a body is
+// a dynamic circle that Box2D does not step (its b2Body stays disabled, so it costs the broadphase
+// nothing); each physics step this class moves it by exact swept-circle motion against the
+// colliders Box2D carries: up to the first contact, a reflection about the true contact normal,
+// then on for the rest of the step. Contacts and trigger entries found on the way are recorded
+// for the world's usual after-step dispatch, with the velocity from before the bounce.
+//
+// Obstacles: fixtures of static bodies sit in a uniform grid built once and rebuilt when a
+// static collider changes (MarkStaticChanged) or its body moves; fixtures of kinematic and
+// dynamic bodies are placed afresh every step, at their pose after Box2D's step, and bounce the
+// ball relative to their own velocity without being pushed. Swept bodies never meet each other.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/physics/internal/ContactEvent.h"
+#include "engine/physics/internal/QueryGeometry.h"
+
+namespace engine {
+class Collider2D;
+class Rigidbody2D;
+}  // namespace engine
+
+namespace engine::detail {
+
+/// What the flight needs of the world for one step.
+struct FlightRules {
+    const uint32_t* collideMask = nullptr;  // per layer: bit i set when it collides with layer i
+    float velocityThreshold = 0.f;          // normal speeds below this slide instead of bouncing
+    Vector2 gravity;
+};
+
+class SweptFlight {
+  public:
+    /// Most contacts one body resolves in one step; the rest of such a step is not flown.
+    static constexpr int kMaxBounces = 8;
+
+    /// A static collider was added, removed, reshaped, moved or switched: rebuild the grid.
+    void MarkStaticChanged() { staticDirty_ = true; }
+
+    /// Places this step's obstacles: the static grid (rebuilt when needed) and the moving
+    /// fixtures of `world` (every enabled non-static body; swept bodies are disabled in Box2D).
+    void BeginStep(b2World& world);
+
+    /// Flies `rb` (a live swept body) through `dt` seconds: ends the touches it has left,
+    /// integrates its pending force and gravity, moves it with its bounces and appends the
+    /// contact and trigger events to `events`. Writes the body's new pose and velocity.
+    void Fly(Rigidbody2D& rb, float dt, const FlightRules& rules, std::vector<ContactEvent>& events);
+
+    /// The pieces of `c` are about to be destroyed (it leaves the world or is rebuilt): the
+    /// grid is rebuilt when they were static.
+    void ColliderLeaving(const Collider2D& c);
+    /// ... and the touches of `rb` that `c` is part of end with exit events (all of them when
+    /// `c` is the ball's own collider).
+    static void EndTouchesWith(const Collider2D& c, Rigidbody2D& rb, std::vector<ContactEvent>& events);
+    /// Ends every touch of `rb` (it left the simulation).
+    static void EndTouches(Rigidbody2D& rb, std::vector<ContactEvent>& events);
+
+    /// Fixtures in the static grid (for tests and diagnostics).
+    size_t staticObstacleCount() const { return statics_.size(); }
+
+  private:
+    struct Obstacle {
+        ShapeView shape;  // in world space
+        Vector2 lo, hi;   // exact bounds of the shape
+        Collider2D* collider = nullptr;
+        b2Fixture* fixture = nullptr;
+        b2Body* body = nullptr;
+        b2Transform pose;  // the body's pose the shape was placed with
+        bool sensor = false;
+        bool moving = false;
+    };
+
+    void rebuildGrid(b2World& world);
+    bool staticPosesChanged() const;
+    void gather(Vector2 lo, Vector2 hi);
+    static Obstacle place(b2Fixture* f);
+    static bool touches(const Collider2D& c, Vector2 centre, float r);
+
+    std::vector<Obstacle> statics_;
+    std::vector<Obstacle> moving_;
+    std::vector<uint32_t> cellStart_;
+    std::vector<uint32_t> cellItems_;
+    std::vector<uint32_t> stamps_;
+    uint32_t stamp_ = 0;
+    Vector2 origin_;
+    float cellSize_ = 1.f;
+    int columns_ = 0, rows_ = 0;
+    bool staticDirty_ = true;
+    std::vector<const Obstacle*> candidates_;
+};
+
+}  // namespace engine::detail
