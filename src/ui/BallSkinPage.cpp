@@ -47,22 +47,28 @@ void BallSkinPage::Refresh(engine::Vector2) {
         if (BallSlot* slot = m_slotList[i].get()) slot->Arrange(!IsInView(static_cast<int>(i), y, h));
 }
 
-void BallSkinPage::listen(bool on) {
+void BallSkinPage::ListenToBallChange(const void* owner, bool on, engine::Weak<BallData>& launcher,
+                                      const std::function<void()>& refresh) {
     UserManager* user = UserManager::Existing();
-    if (BallData* old = m_launcher.get()) old->change.RemoveAll(this);
-    if (user) user->OnBallTypeChanged.RemoveAll(this);
-    if (engine::ScrollRect* scroll = m_scroll.get()) scroll->onValueChanged.RemoveAll(this);
-    m_launcher.reset();
+    if (BallData* old = launcher.get()) old->change.RemoveAll(owner);
+    if (user) user->OnBallTypeChanged.RemoveAll(owner);
+    launcher.reset();
     if (!on) return;
     GameScene* g = GameScene::Instance();
-    if (BallData* launcher = g ? g->ballData.get() : nullptr) {
-        m_launcher = launcher;
-        launcher->change.Add([this](int) { RefreshSlot(); }, this);
+    if (BallData* current = g ? g->ballData.get() : nullptr) {
+        launcher = current;
+        current->change.Add([refresh](int) { refresh(); }, owner);
     } else if (user) {
-        user->OnBallTypeChanged.Add([this](int) { RefreshSlot(); }, this);
+        user->OnBallTypeChanged.Add([refresh](int) { refresh(); }, owner);
     }
-    if (engine::ScrollRect* scroll = m_scroll.get())
-        scroll->onValueChanged.Add([this](engine::Vector2 v) { Refresh(v); }, this);
+}
+
+void BallSkinPage::listen(bool on) {
+    ListenToBallChange(this, on, m_launcher, [this] { RefreshSlot(); });
+    if (engine::ScrollRect* scroll = m_scroll.get()) {
+        scroll->onValueChanged.RemoveAll(this);
+        if (on) scroll->onValueChanged.Add([this](engine::Vector2 v) { Refresh(v); }, this);
+    }
 }
 
 void BallSkinPage::OnEnable() {

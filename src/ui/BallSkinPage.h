@@ -49,6 +49,10 @@ class BallSkinPage : public engine::Behaviour {
     static float ContentHeight(int count) { return PIVOT_SLOT_Y * static_cast<float>(RowCount(count)); }
     /// Whether slot `i` is in view with the content scrolled `y` down and a window `h` high.
     static bool IsInView(int i, float y, float h);
+    /// While `on`: `refresh` runs on every change of the ball in use, heard from the launcher
+    /// (remembered in `launcher`), or from the profile when no stage is open. Off: stops.
+    static void ListenToBallChange(const void* owner, bool on, engine::Weak<BallData>& launcher,
+                                   const std::function<void()>& refresh);
 
   protected:
     void OnEnable() override;

@@ -4,6 +4,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "ui/BallArea.h"
+#include "ui/BallSlot.h"
 #include "ui/StageSelectPopup.h"
 #include "ui/StorePopup.h"
 
@@ -12,4 +15,6 @@ void MenuTemplates::Register() {
     store.RegisterTemplate(UIManager::TemplateAddress(StageSelectPopup::kName, true),
                            StageSelectPopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(StorePopup::kName, true), StorePopup::Build);
+    store.RegisterTemplate(BallArea::kSlotTemplate,
+                           [](engine::Transform* parent) { return BallSlot::Build(parent)->gameObject(); });
 }

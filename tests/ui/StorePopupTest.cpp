@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/ObjectPooler.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -22,6 +23,7 @@
 #include "stage/bot/AutoPlayer.h"
 #include "stage/data/DataManager.h"
 #include "support/StageFixture.h"
+#include "ui/BallArea.h"
 #include "ui/BallSkinPage.h"
 #include "ui/BallSlot.h"
 #include "ui/RewardPopup.h"
@@ -215,4 +217,43 @@ TEST_F(StoreTest, TheBallTabIsDisabledDuringAVolley) {
     app->RunFrames(1);
     EXPECT_TRUE(store->isTabEnabled());
     EXPECT_TRUE(Page(store)->gameObject()->activeSelf());
+}
+
+TEST_F(StoreTest, TheBallAreaBuildsItsGridFromPooledSlotsOnce) {
+    ASSERT_NE(Open(1), nullptr);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    engine::GameObject* canvas = engine::GameObject::CreateWith<engine::RectTransform>("AreaCanvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* window = engine::RectTransform::Create("BallArea", canvas->transform(), false);
+    window->SetSizeDelta({640.f, 600.f});
+    auto* content = engine::RectTransform::Create("Content", window);
+    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    content->SetPivot({0.5f, 1.f});
+    content->SetSizeDelta({0.f, 0.f});
+    auto* area = window->gameObject()->AddComponent<BallArea>();
+    area->m_content = content;
+    area->m_scrollRect = window;
+
+    area->OnDisplay();
+    const size_t kinds = DataManager::Instance()->ballDataList.size();
+    ASSERT_EQ(area->m_slotList.size(), kinds);
+    EXPECT_FLOAT_EQ(content->rect().height, BallSkinPage::ContentHeight(static_cast<int>(kinds)));
+    BallSlot* first = area->m_slotList.front().get();
+    // Rows 0..3 of a 600-unit window are in view; the fifth row is not.
+    EXPECT_TRUE(first->gameObject()->activeSelf());
+    EXPECT_FALSE(area->m_slotList[12]->gameObject()->activeSelf());
+
+    area->OnHide();
+    area->OnDisplay();
+    EXPECT_EQ(area->m_slotList.front().get(), first);  // kept, not rebuilt
+
+    content->SetAnchoredPosition({0.f, 600.f});
+    area->Arrange();
+    EXPECT_FALSE(first->gameObject()->activeSelf());
+
+    ObjectPooler* pooler = ObjectPooler::Instance();
+    const int waiting = pooler->queuedCount(PoolingType::E_Ball);
+    area->Rebuild();
+    EXPECT_EQ(area->m_slotList.size(), kinds);
+    EXPECT_EQ(pooler->queuedCount(PoolingType::E_Ball), waiting);  // the old slots went back first
 }
