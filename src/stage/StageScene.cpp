@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/AddressableManager.h"
+#include "app/CameraController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -179,12 +180,12 @@ void buildStageScene() {
     camObject->SetTag("MainCamera");
     auto* cam = camObject->AddComponent<engine::Camera>();
     cam->orthographicSize = StageScene::kOrthographicSize;
-    cam->fixedAspect = 9.f / 16.f;  // letterboxed in windows of other shapes
     // The camera clears to the field's colour: a full-screen textured backdrop costs a software
     // renderer milliseconds a frame. The stage screen's bars cover above and below the field;
     // the narrow gutters left and right are darker.
     cam->backgroundColor = engine::Color::FromRGBA8(24, 30, 58);
     camObject->transform()->SetPosition({StageScene::kViewCentre.x, StageScene::kViewCentre.y, -10.f});
+    camObject->AddComponent<CameraController>();  // letterboxed to 9:16 on screens of other shapes
 
     GameObject* field = GameObject::Create("Field");
     Vector2 size = Map::MaxPoint - Map::MinPoint;

@@ -8,8 +8,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Gradient.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "stage/effects/BaseParticle.h"
+#include "stage/effects/FlashSprite.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -119,6 +122,29 @@ GameObject* beam(engine::Transform* parent, const std::string& name) {
                          {7.f, 0.05f}}});
 }
 
+/// A soft glow picture shared by the flashes (a radial fade, white, tinted by its renderer).
+const std::shared_ptr<engine::Sprite>& glow() {
+    static std::shared_ptr<engine::Sprite> s =
+        engine::Sprite::FromTexture(engine::ProceduralTexture::SoftDot(64));
+    return s;
+}
+
+/// A glow under `parent` that flashes from `from` to `to` (scale of the 0.64-unit picture).
+void addFlash(GameObject* parent, const char* name, Color tint, float alpha, float duration,
+              engine::Vector3 from, engine::Vector3 to, int order) {
+    GameObject* go = GameObject::Create(name, parent->transform());
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = glow();
+    r->color = tint;
+    r->SetSortingLayerName("Effect");
+    r->SetSortingOrder(order);
+    auto* f = go->AddComponent<FlashSprite>();
+    f->duration = duration;
+    f->fromAlpha = alpha;
+    f->fromScale = from;
+    f->toScale = to;
+}
+
 GameObject* sparkle(engine::Transform* parent, const std::string& name, Color tint) {
     using S = ParticleSystem::ShapeType;
     return effect(parent, name,
@@ -126,7 +152,70 @@ GameObject* sparkle(engine::Transform* parent, const std::string& name, Color ti
                    Burst{"ring", 1, 0.35f, 0.35f, 0.f, 0.f, 1.0f, 1.0f, Color(tint.r, tint.g, tint.b, 0.7f),
                          tint, S::Point, 0.f}});
 }
+/// The line sweep: a white-hot core and a blue glow across the field that thin out, with sparks
+/// along the whole row.
+GameObject* laser(engine::Transform* parent, const std::string& name) {
+    GameObject* go = beam(parent, name);
+    // The picture is 0.64 wide: 12.5 times covers the 7.8-unit sweep.
+    addFlash(go, "Glow", kBeam, 0.85f, 0.4f, {12.5f, 1.1f, 1.f}, {12.5f, 0.2f, 1.f}, -1);
+    addFlash(go, "Core", kWhite, 1.f, 0.25f, {12.5f, 0.35f, 1.f}, {12.5f, 0.05f, 1.f}, 1);
+    return go;
+}
+
+/// A rocket's blast on its target: a hot flash, shards and smoke.
+GameObject* blast(engine::Transform* parent, const std::string& name) {
+    using S = ParticleSystem::ShapeType;
+    const Color fire = Color::FromRGBA8(255, 140, 60);
+    const Color smoke = Color::FromRGBA8(120, 110, 130);
+    GameObject* go =
+        effect(parent, name,
+               {Burst{"square", 18, 0.35f, 0.7f, 1.6f, 4.f, 0.08f, 0.18f, kGold, fire, S::Circle, 0.2f, 0.8f},
+                Burst{"dot", 10, 0.4f, 0.8f, 0.3f, 1.f, 0.35f, 0.7f, Color(smoke.r, smoke.g, smoke.b, 0.8f),
+                      smoke, S::Circle, 0.25f},
+                Burst{"ring", 1, 0.35f, 0.35f, 0.f, 0.f, 1.4f, 1.4f, Color(1.f, 0.75f, 0.4f, 0.9f), fire,
+                      S::Point, 0.f}});
+    addFlash(go, "Flash", Color::FromRGBA8(255, 220, 150), 1.f, 0.25f, {1.2f, 1.2f, 1.f}, {3.f, 3.f, 1.f}, 1);
+    return go;
+}
+
+/// The undo: the whole view flashes in the rewind's blue, rings close in on the centre and
+/// sparks swirl out.
+GameObject* rewind(engine::Transform* parent, const std::string& name) {
+    using S = ParticleSystem::ShapeType;
+    const Color rewindBlue = Color::FromRGBA8(120, 200, 255);
+    GameObject* go = effect(
+        parent, name,
+        {Burst{"ring", 3, 0.45f, 0.6f, 0.f, 0.f, 2.5f, 4.5f,
+               Color(rewindBlue.r, rewindBlue.g, rewindBlue.b, 0.8f), kWhite, S::Point, 0.f},
+         Burst{"spark", 36, 0.4f, 0.8f, 1.f, 3.5f, 0.12f, 0.26f, rewindBlue, kWhite, S::Circle, 1.2f}});
+    // 0.64-unit picture over the 7.2 x 12.8 view and beyond.
+    addFlash(go, "Screen", rewindBlue, 0.55f, 0.45f, {26.f, 26.f, 1.f}, {30.f, 30.f, 1.f}, -1);
+    return go;
+}
 }  // namespace
+
+void StageEffects::AddRocketTrail(engine::GameObject* rocket) {
+    using S = ParticleSystem::ShapeType;
+    GameObject* go = GameObject::Create("Trail", rocket->transform());
+    go->transform()->SetLocalPosition({0.f, -0.18f, 0.f});  // behind the nose, which points up
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->playOnAwake = true;
+    ps->loop = true;
+    ps->duration = 1.f;
+    ps->rateOverTime = 90.f;
+    ps->startLifetime = {0.18f, 0.32f};
+    ps->startSpeed = {0.1f, 0.4f};
+    ps->startSize = {0.12f, 0.24f};
+    ps->startColor = ParticleSystem::ColorRange(kGold, Color::FromRGBA8(255, 120, 60));
+    ps->colorOverLifetime =
+        engine::Gradient::Between(Color::white(), Color(0.55f, 0.5f, 0.6f, 0.f));  // fire into smoke
+    ps->sizeOverLifetime = engine::AnimationCurve::Linear(0.f, 1.f, 1.f, 0.3f);
+    ps->shape = S::Circle;
+    ps->radius = 0.04f;
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ps->sprite = particleSprite("dot");
+    ps->SetSortingLayerName("Effect");
+}
 
 void StageEffects::Register(engine::AssetStore& store) {
     struct Entry {
@@ -140,11 +229,13 @@ void StageEffects::Register(engine::AssetStore& store) {
          [](engine::Transform* p) { return blockBreak(p, "FX_1100_12", kWhite); }},
         {"Particle/Block/FX_1800_11",
          [](engine::Transform* p) { return blockBreak(p, "FX_1800_11", kWarm); }},
-        {"Particle/Block/FX_1300_11", [](engine::Transform* p) { return beam(p, "FX_1300_11"); }},
+        {"Particle/Block/FX_1300_11", [](engine::Transform* p) { return laser(p, "FX_1300_11"); }},
         {"Particle/Block/FX_1130_2", [](engine::Transform* p) { return blockBreak(p, "FX_1130_2", kSteel); }},
         {"Particle/Block/FX_1131_2", [](engine::Transform* p) { return sparkle(p, "FX_1131_2", kGold); }},
         {"Particle/Block/FX_1129_2", [](engine::Transform* p) { return sparkle(p, "FX_1129_2", kSteel); }},
         {"Particle/Item/FX_2", [](engine::Transform* p) { return sparkle(p, "FX_2", kWhite); }},
+        {"Particle/Item/FX_4", [](engine::Transform* p) { return blast(p, "FX_4"); }},
+        {"Particle/Item/FX_5", [](engine::Transform* p) { return rewind(p, "FX_5"); }},
     };
     for (const Entry& e : entries) {
         if (store.HasTemplate(e.address)) continue;

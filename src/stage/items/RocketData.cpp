@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "stage/GameScene.h"
+#include "stage/effects/StageEffects.h"
 #include "stage/items/RocketObject.h"
 
 namespace {
@@ -18,6 +19,7 @@ engine::GameObject* buildRocket(engine::Transform* parent) {
     if (AddressableManager* am = AddressableManager::Instance())
         r->sprite = am->GetSprite("Block/Rocket.png");
     go->AddComponent<RocketObject>();
+    StageEffects::AddRocketTrail(go);
     return go;
 }
 }  // namespace
