@@ -10,6 +10,8 @@
 //   --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (left < 0)
 //   --fire             with --aim: release it, so the picture shows the volley in flight
 //   --paused           with --screenshot: press the back key first, so the picture shows the pause panel
+//   --item NAME        with --screenshot: use the item NAME (ball, clean, rocket, undo) for free once the
+//                      stage waits (after the --fire volley), so the picture shows it at work
 //   --popup NAME       with --screenshot: open the popup NAME over the stage ("GameResult", "FailPopup",
 //                      "OptionPopup", ...); --stars N (0..3) picks the result's stars, 0 its failed form
 //   --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de es pt it
@@ -40,6 +42,7 @@
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
 #include "platform/DataFolder.h"
+#include "profile/Item.h"
 #include "stage/GameScene.h"
 #include "stage/StageRun.h"
 #include "stage/StageScene.h"
@@ -58,6 +61,7 @@ struct Options {
     int stars = -1;
     std::string popup;
     std::string lang;
+    std::optional<Item::Type> item;
     int frames = -1;
     int width = 720;
     int height = 1280;
@@ -76,7 +80,7 @@ constexpr const char* kUsage =
     "                   [--autoplay [--stages A-B]]\n"
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
-    "                   [--popup NAME [--stars N]] [--lang CODE]\n";
+    "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n";
 
 bool parseWhole(const char* text, long max, long& out) {
     char* end = nullptr;
@@ -162,6 +166,20 @@ bool parse(int argc, char** argv, Options& o) {
                 return false;
             }
             o.aim = deg;
+        } else if (a == "--item") {
+            const char* v = next("--item");
+            if (!v) return false;
+            const std::string name = v;
+            const std::pair<const char*, Item::Type> items[] = {{"ball", Item::Type::Ball},
+                                                                {"clean", Item::Type::Clean},
+                                                                {"rocket", Item::Type::Rocket},
+                                                                {"undo", Item::Type::Undo}};
+            for (const auto& [itemName, type] : items)
+                if (name == itemName) o.item = type;
+            if (!o.item) {
+                engine::Log::Error("--item takes ball, clean, rocket or undo, not {0}", v);
+                return false;
+            }
         } else if (a == "--stars") {
             if (!number("--stars", o.stars, 3)) return false;
         } else if (a == "--popup" || a == "--lang") {
@@ -261,6 +279,22 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
                                opt.fire ? "fired" : "held");
             return false;
         }
+    }
+    if (opt.item) {
+        // After a fired volley the item waits for the next turn (an undo needs one behind it).
+        if (opt.fire && !app.RunUntil(
+                            [] {
+                                GameScene* g = GameScene::Instance();
+                                return g && g->status() == GameStatus::IDLE && g->turn() > 1;
+                            },
+                            60.f)) {
+            engine::Log::Error("the volley did not come home; no item used");
+            return false;
+        }
+        GameScene* g = GameScene::Instance();
+        if (!g) return false;
+        g->useItem(*opt.item, true, true);
+        if (opt.frames < 0) after = 6;
     }
     if (opt.paused) app.InjectKeyPress(engine::KeyCode::Escape);
     if (!opt.popup.empty()) {
