@@ -7,6 +7,7 @@ BV_PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libharfbuzz-dev
   libfreetype-dev libicu-dev libvorbis-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev
+  libcpp-httplib-dev libsqlite3-dev libpq-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-core fonts-noto-cjk
 )
