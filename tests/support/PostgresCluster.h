@@ -40,7 +40,7 @@ class PostgresCluster {
         }
         std::string data = dir_ + "/data";
         std::string quiet = " >" + dir_ + "/setup.log 2>&1";
-        if (std::system((as + bin + "/initdb -A trust -U bv -D " + data + quiet).c_str()) != 0) return;
+        if (std::system((as + bin + "/initdb -N -A trust -U bv -D " + data + quiet).c_str()) != 0) return;
         std::string options = "-c listen_addresses='' -k " + dir_ + " -p 5432 -c fsync=off";
         if (std::system((as + bin + "/pg_ctl -w -t 20 -D " + data + " -o \"" + options + "\" -l " + dir_ +
                          "/server.log start" + quiet)
