@@ -18,6 +18,8 @@ target_compile_options(bv_content_common PUBLIC -O2)
 file(GLOB BV_CONTENT_ART_SOURCES CONFIGURE_DEPENDS ${BV_TOOLS}/art/*.cpp)
 add_library(bv_content_art STATIC ${BV_CONTENT_ART_SOURCES})
 target_include_directories(bv_content_art PUBLIC ${BV_TOOLS}/art)
+# The shaped blocks' outlines are shared with the game (header-only tables).
+target_include_directories(bv_content_art PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(bv_content_art PUBLIC bv_content_common SDL2_ttf::SDL2_ttf)
 
 file(GLOB BV_CONTENT_SOUND_SOURCES CONFIGURE_DEPENDS ${BV_TOOLS}/sound/*.cpp)

@@ -223,6 +223,11 @@ int main(int argc, char** argv) {
     addKind("1500", KindArt::ChangeDirection);
     addKind("1501", [] { return KindArt::AddBall(1); });
     addKind("1502", [] { return KindArt::AddBall(2); });
+    addKind("1700", KindArt::Big);
+    addKind("1123", KindArt::Set);
+    for (int t = 0; t < 19; ++t) addKind(std::to_string(1132 + t), [t] { return KindArt::Tetra(t); });
+    for (const char* name : {"Heart", "Star", "Fish", "House"})
+        addKind(std::string("Art_") + name, [name] { return KindArt::Picture(name); });
     // The barrier spans the field (7.02 units).
     addKind("1900", [] { return KindArt::Barrier(static_cast<int>(7.02f * KindArt::kPpu)); });
     std::vector<size_t> ballPics;

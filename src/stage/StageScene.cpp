@@ -38,6 +38,7 @@
 #include "stage/effects/SpriteText.h"
 #include "stage/effects/SpriteTextData.h"
 #include "stage/field/BlockData.h"
+#include "stage/field/LineMap.h"
 #include "stage/field/Map.h"
 #include "stage/field/WallObject.h"
 #include "stage/items/RocketData.h"
@@ -140,6 +141,7 @@ GameObject* buildWarning() {
 void registerTemplates() {
     auto& store = engine::Application::Get().assets();
     BlockTemplates::Register(store);
+    LineMap::RegisterTemplates(store);
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
     StagePopups::Register();
     MenuTemplates::Register();

@@ -6,6 +6,8 @@
 
 #include "Palette.h"
 #include "Tile.h"
+#include "stage/field/ArtShapes.h"
+#include "stage/field/TetraShapes.h"
 
 namespace content {
 
@@ -408,6 +410,124 @@ Canvas KindArt::Barrier(int width) {
                        2.5f;
             },
             kInk);
+    return c;
+}
+
+Canvas KindArt::Big() {
+    constexpr int n = kSize * 4;
+    const float side = static_cast<float>(n);
+    Canvas c(n, n);
+    const Vec2 mid{side * 0.5f, side * 0.5f};
+    auto slab = [&](Vec2 p) {
+        return sdf::RoundBox(p, mid, {side * 0.5f - kMargin, side * 0.5f - kMargin}, 40.f);
+    };
+    TileStyle s;
+    s.base = Rgba::Hex("#4B3FA8");
+    s.rim = 8.f;
+    s.bevel = 18.f;
+    Tile::Paint(c, slab, s, kMargin, side - kMargin);
+    // A gold frame and corner studs: one block, not sixteen.
+    c.Fill([&](Vec2 p) { return std::abs(slab(p) + 34.f) - 6.f; }, palette::kGold);
+    for (float sx : {-1.f, 1.f})
+        for (float sy : {-1.f, 1.f}) {
+            Vec2 at = mid + Vec2{sx * (side * 0.5f - 60.f), sy * (side * 0.5f - 60.f)};
+            mark(
+                c, [at](Vec2 p) { return sdf::Polygon(p, sdf::RegularPoints(at, 20.f, 4, 0.f)); },
+                palette::kGold, 3.f);
+        }
+    return c;
+}
+
+Canvas KindArt::Set() {
+    constexpr int n = kSize * 2;
+    const float side = static_cast<float>(n);
+    Canvas c(n, n);
+    const Vec2 mid{side * 0.5f, side * 0.5f};
+    auto whole = [&](Vec2 p) {
+        return sdf::RoundBox(p, mid, {side * 0.5f - kMargin, side * 0.5f - kMargin}, 30.f);
+    };
+    TileStyle s;
+    s.base = palette::kSteel;
+    s.rimDarken = 0.5f;
+    Tile::Paint(c, whole, s, kMargin, side - kMargin);
+    // The damageable quarter (top left): bright and warm, with a target ring; the rest riveted.
+    auto quarter = [&](Vec2 p) {
+        return sdf::RoundBox(p, {side * 0.25f + 2.f, side * 0.25f + 2.f},
+                             {side * 0.25f - 12.f, side * 0.25f - 12.f}, 18.f);
+    };
+    c.Fill(quarter, Rgba::Hex("#FF9A3D"));
+    c.Fill(
+        [&](Vec2 p) {
+            return std::abs(sdf::Circle(p, {side * 0.25f + 2.f, side * 0.25f + 2.f}, 34.f)) - 5.f;
+        },
+        kWhite);
+    c.Fill([&](Vec2 p) { return std::abs(p.x - mid.x) - 2.f; }, Rgba::Hex("#4A5164"));
+    c.Fill([&](Vec2 p) { return std::abs(p.y - mid.y) - 2.f; }, Rgba::Hex("#4A5164"));
+    for (Vec2 at : {Vec2{side * 0.75f, side * 0.25f}, Vec2{side * 0.25f, side * 0.75f},
+                    Vec2{side * 0.75f, side * 0.75f}})
+        c.Fill([at](Vec2 p) { return sdf::Circle(p, at, 9.f); }, Rgba::Hex("#D5DBE6"));
+    return c;
+}
+
+Canvas KindArt::Tetra(int index) {
+    const tetra::Shape& shape = tetra::ShapeAt(index);
+    Canvas c(kSize * shape.width, kSize * shape.height);
+    std::vector<Vec2> outline;
+    for (auto [x, y] : tetra::Outline(shape)) outline.push_back({x * kS, y * kS});
+    auto inner = sdf::Inset(outline, kMargin + 14.f);
+    auto body = [inner](Vec2 p) { return sdf::Polygon(p, inner) - 14.f; };
+    TileStyle s;
+    s.base =
+        Rgba::Hsv(static_cast<float>(index) / static_cast<float>(tetra::kCount) * 300.f + 20.f, 0.55f, 0.85f);
+    Tile::Paint(c, body, s, kMargin, static_cast<float>(c.height()) - kMargin);
+    // Seams between the four cells, so the shape reads as four.
+    for (const tetra::Cell& a : shape.cells)
+        for (const tetra::Cell& b : shape.cells) {
+            if (b.column == a.column + 1 && b.row == a.row) {
+                float x = static_cast<float>(b.column) * kS, y0 = a.row * kS + 20.f,
+                      y1 = (a.row + 1) * kS - 20.f;
+                c.Fill(
+                    [=](Vec2 p) {
+                        return sdf::Segment(p, {x, y0}, {x, y1}) - 1.5f;
+                    },
+                    kInk.WithAlpha(0.35f));
+            }
+            if (b.row == a.row + 1 && b.column == a.column) {
+                float y = static_cast<float>(b.row) * kS, x0 = a.column * kS + 20.f,
+                      x1 = (a.column + 1) * kS - 20.f;
+                c.Fill(
+                    [=](Vec2 p) {
+                        return sdf::Segment(p, {x0, y}, {x1, y}) - 1.5f;
+                    },
+                    kInk.WithAlpha(0.35f));
+            }
+        }
+    return c;
+}
+
+Canvas KindArt::Picture(const char* name) {
+    const art::Picture* picture = art::Find(name);
+    if (!picture) return Canvas(1, 1);
+    // Fine cells of half a normal cell.
+    const float cell = kS * 0.5f;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& [x, y] : picture->outline) {
+        minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y),
+        maxY = std::max(maxY, y);
+    }
+    const int w = static_cast<int>((maxX - minX) * cell) + 2, h = static_cast<int>((maxY - minY) * cell) + 2;
+    Canvas c(w, h);
+    std::vector<Vec2> points;
+    for (const auto& [x, y] : picture->outline)
+        points.push_back({(x - minX) * cell + 1.f, (maxY - y) * cell + 1.f});
+    auto shape = [&](Vec2 p) { return sdf::Polygon(p, points); };
+    c.Fill(shape, Rgba::Hex(picture->rim));
+    c.Fill([&](Vec2 p) { return shape(p) + 6.f; },
+           [&](Vec2 p) {
+               float t = sdf::Clamp01(p.y / static_cast<float>(h));
+               return Rgba::Mix(Rgba::Hex(picture->face).Lighter(0.2f), Rgba::Hex(picture->face).Darker(0.1f),
+                                t);
+           });
     return c;
 }
 

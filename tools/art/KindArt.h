@@ -43,6 +43,15 @@ class KindArt {
     static Canvas ChangeDirection();
     /// The one-way barrier: a bar across the field (`width` pixels) with upward chevrons.
     static Canvas Barrier(int width);
+
+    /// The big block: 4 x 4 cells, a framed slab.
+    static Canvas Big();
+    /// The rotating block (2 x 2 cells) with its damageable quarter at the top left.
+    static Canvas Set();
+    /// Tetromino n (0-based), its box of cells.
+    static Canvas Tetra(int n);
+    /// The picture of Line stages called `name` (fine cells of 0.39 units).
+    static Canvas Picture(const char* name);
 };
 
 }  // namespace content

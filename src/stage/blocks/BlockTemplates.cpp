@@ -1,5 +1,6 @@
 #include "stage/blocks/BlockTemplates.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage/blocks/BigBController.h"
 #include "stage/blocks/BreakBController.h"
 #include "stage/blocks/ChainBController.h"
 #include "stage/blocks/DefultBController.h"
@@ -26,15 +28,19 @@
 #include "stage/blocks/KeyBController.h"
 #include "stage/blocks/KeyLockBController.h"
 #include "stage/blocks/LineBController.h"
+#include "stage/blocks/MiniBController.h"
 #include "stage/blocks/PoisonBController.h"
 #include "stage/blocks/RocketBController.h"
 #include "stage/blocks/RubyBController.h"
+#include "stage/blocks/SetBController.h"
 #include "stage/blocks/SwapBController.h"
 #include "stage/blocks/TargetBController.h"
+#include "stage/blocks/TetraBController.h"
 #include "stage/effects/HitEffect.h"
 #include "stage/effects/SpriteText.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
+#include "stage/field/TetraShapes.h"
 #include "stage/objects/BallOController.h"
 #include "stage/objects/BreakOController.h"
 #include "stage/objects/ChangeOController.h"
@@ -106,7 +112,7 @@ struct Parts {
     engine::ParticleSystem* hit2 = nullptr;
 };
 
-Parts baseParts(Transform* parent, int id) {
+Parts baseParts(Transform* parent, int id, float side = kCell) {
     Parts p;
     GameObject* go = GameObject::Create(std::to_string(id), parent, false);
     p.go = go;
@@ -135,7 +141,7 @@ Parts baseParts(Transform* parent, int id) {
             go->AddComponent<engine::CircleCollider2D>()->SetRadius(h);
             break;
         default:
-            go->AddComponent<engine::BoxCollider2D>()->SetSize({kCell, kCell});
+            if (side > 0.f) go->AddComponent<engine::BoxCollider2D>()->SetSize({side, side});
             break;
     }
     GameObject* pic = GameObject::Create("Sprite", go->transform());
@@ -179,11 +185,11 @@ GameObject* activate(Parts& p) {
 }
 
 /// A pulse of the picture: the hit animation of breakers and healers.
-engine::Animator* addPulse(GameObject* go) {
+engine::Animator* addPulse(GameObject* go, const char* path = "Sprite") {
     auto* a = go->AddComponent<engine::Animator>();
     a->AddState("Idle", std::make_shared<engine::AnimationClip>("Idle"));
     auto clip = std::make_shared<engine::AnimationClip>(RangeBlockLook::kHitState);
-    clip->AddScale({{0.f, {1.f, 1.f}}, {0.08f, {1.12f, 1.12f}}, {0.22f, {1.f, 1.f}}}, "Sprite");
+    clip->AddScale({{0.f, {1.f, 1.f}}, {0.08f, {1.12f, 1.12f}}, {0.22f, {1.f, 1.f}}}, path);
     a->AddState(RangeBlockLook::kHitState, clip);
     a->AddTransition({RangeBlockLook::kHitState, "Idle", "", 1.f});
     return a;
@@ -401,6 +407,65 @@ GameObject* barrier(Transform* parent, int id) {
     return b->gameObject();
 }
 
+GameObject* big(Transform* parent, int id) {
+    const int cells = BlockKindSize(id);
+    Parts p = baseParts(parent, id, kCell * static_cast<float>(cells));
+    p.picture->sprite = sprite(own(id));
+    finish<BigBController>(p, id)->size = cells;
+    return activate(p);
+}
+
+GameObject* rotating(Transform* parent, int id) {
+    const int cells = BlockKindSize(id);
+    Parts p = baseParts(parent, id, kCell * static_cast<float>(cells));
+    // The idle picture sits under a parent that the block shows and hides.
+    GameObject* idle = GameObject::Create("Idle", p.go->transform());
+    p.picture->transform()->SetParent(idle->transform(), false);
+    p.picture->sprite = sprite(own(SET_01));
+    GameObject* rotation = GameObject::Create("Rotation", p.go->transform());
+    auto* b = finish<SetBController>(p, id);
+    b->size = cells;
+    b->spriteTr = p.picture->transform();
+    b->rotationTransform = rotation->transform();
+    b->mHitAnim = addPulse(p.go, "Idle");
+    return activate(p);
+}
+
+GameObject* tetromino(Transform* parent, int id) {
+    const tetra::Shape& shape = tetra::ShapeAt(id - TETRA_01);
+    Parts p = baseParts(parent, id, 0.f);
+    // Local space: the top-left cell's centre is the origin, y up.
+    std::vector<Vector2> outline;
+    for (auto [x, y] : tetra::Outline(shape))
+        outline.push_back({-kHalf + static_cast<float>(x) * kCell, kHalf - static_cast<float>(y) * kCell});
+    std::reverse(outline.begin(), outline.end());  // counter-clockwise with y up
+    p.go->AddComponent<engine::PolygonCollider2D>()->SetPoints(outline);
+    p.picture->sprite = sprite(own(id));
+    p.picture->transform()->SetLocalPosition(
+        {static_cast<float>(shape.width - 1) * kHalf, -static_cast<float>(shape.height - 1) * kHalf, 0.f});
+    tetra::Cell numberAt = tetra::NumberCell(shape);
+    if (engine::Transform* text = p.go->transform()->Find("Text"))
+        text->SetLocalPosition(
+            {static_cast<float>(numberAt.column) * kCell, -static_cast<float>(numberAt.row) * kCell, 0.f});
+    auto* b = finish<TetraBController>(p, id);
+    b->tSizeX = shape.width;
+    b->tSizeY = shape.height;
+    return activate(p);
+}
+
+GameObject* quarter(Transform* parent, int id) {
+    constexpr float kQuarter = Map::Bigger::Size;
+    Parts p = baseParts(parent, id, kQuarter);
+    const float half = kQuarter / kCell;
+    p.picture->transform()->SetLocalScale({half, half, 1.f});
+    if (engine::Transform* text = p.go->transform()->Find("Text")) text->SetLocalScale({half, half, 1.f});
+    p.hit1->radius = kQuarter * 0.35f;
+    p.hit2->radius = kQuarter * 0.35f;
+    auto* b = finish<MiniBController>(p, id);
+    b->referenceID = DEFULT;
+    return activate(p);
+}
+
 struct Kind {
     int id;
     GameObject* (*build)(Transform*, int);
@@ -429,6 +494,10 @@ const std::vector<Kind>& kindTable() {
         t.push_back({ADD_BALL_01, pickUp});
         t.push_back({ADD_BALL_02, pickUp});
         t.push_back({ONE_WAY, barrier});
+        t.push_back({BIG, big});
+        for (int id = SET_01; id <= SET_04; ++id) t.push_back({id, rotating});
+        for (int id = TETRA_01; id <= TETRA_19; ++id) t.push_back({id, tetromino});
+        t.push_back({MINI_FULL, quarter});
         return t;
     }();
     return table;
