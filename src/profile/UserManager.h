@@ -100,6 +100,8 @@ class UserManager : public SceneService<UserManager> {
     const std::string& Nickname() const { return m_nickname; }
     int64_t SaveVersion() const { return m_mainUserData.SaveVersion; }
     int LeaderboardVersion() const { return m_mainUserData.LeaderboardVersion; }
+    /// The leaderboards have been read since start-up (OnLeaderboardInitialized was raised).
+    bool IsLeaderboardInitialized() const { return m_isLeaderboardInitialized; }
 
     // ---- online seams (the sign-in flows build on these) ---------------------------------------
     /// Internet reachable, signed in to the game server, and the server copy reconciled since.

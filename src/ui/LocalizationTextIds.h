@@ -216,6 +216,9 @@ constexpr int LanguageNameTextId(int languageCode) {
 enum class PopupText : int32_t {
     STAR_STEP_GIFT = 11200,
     GIVE_UP = 11201,
+    AIM_RELEASE_HINT = 11202,
+    STACK_BONUS = 11203,
+    LINE_BONUS = 11204,
 };
 
 /// Texts about the player's data that could not be read (11700..11799).

@@ -51,11 +51,13 @@ class PlayCommandTest : public ::testing::Test {
     TempDir out;
 };
 
-/// Pixels that differ between two pictures of the same size.
-int differingPixels(const engine::Texture& a, const engine::Texture& b) {
+/// Pixels that differ between two pictures of the same size, in the rows y0..y1 (from the top).
+int differingPixels(const engine::Texture& a, const engine::Texture& b, int y0, int y1) {
     int n = 0;
     const auto &pa = a.pixels(), &pb = b.pixels();
-    for (size_t i = 0; i + 3 < pa.size() && i + 3 < pb.size(); i += 4)
+    const size_t row = static_cast<size_t>(a.width()) * 4;
+    for (size_t i = row * static_cast<size_t>(y0);
+         i + 3 < pa.size() && i + 3 < pb.size() && i < row * static_cast<size_t>(y1); i += 4)
         if (std::abs(pa[i] - pb[i]) + std::abs(pa[i + 1] - pb[i + 1]) + std::abs(pa[i + 2] - pb[i + 2]) > 30)
             ++n;
     return n;
@@ -121,8 +123,9 @@ TEST_F(PlayCommandTest, AScreenshotOfAStageInAimShowsTheGuide) {
     ASSERT_EQ(a->height(), 1280);
     // Not blank: the field, its blocks and the screen are there in both.
     EXPECT_GT(whitePixels(*w, 0, 0, 720, 1280), 1000);
-    // Holding the aim adds the dotted path (and its markers) and nothing else changes much.
-    int changed = differingPixels(*a, *w);
+    // Holding the aim adds the dotted path (and its markers) and nothing else on the field changes
+    // much (the bottom bar shows its aiming panel).
+    int changed = differingPixels(*a, *w, 180, 1030);
     EXPECT_GT(changed, 300);
     EXPECT_LT(changed, 20000);
     // The dots run up and to the left of the launch point (at the bottom centre of the field),

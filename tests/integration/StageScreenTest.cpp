@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <regex>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -23,7 +24,9 @@
 #include "support/StageFixture.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationType.h"
+#include "ui/NoticePopup.h"
 #include "ui/UIBlind.h"
+#include "ui/UIManager.h"
 
 namespace {
 /// Eleven rows (top first) of nine cells; `filled` rows (counted from the bottom) hold blocks.
@@ -80,49 +83,70 @@ TEST_F(StageScreenTest, ShowsTheStageAndFollowsTheVolley) {
     InGameSceneView* v = view();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->stageLabel(), "Stage 3");
-    EXPECT_EQ(v->scoreLabel(), "0");
-    EXPECT_EQ(v->ballsLabel(), "x 24");
-    EXPECT_EQ(v->linesLabel(), "0 lines left");
-    EXPECT_EQ(v->litStars(), 1);  // any clear earns the first
+    EXPECT_EQ(v->scoreLabel(), "Score 0");
+    EXPECT_EQ(v->linesLabel(), "Lines left: 0");
+    EXPECT_EQ(v->turnLabel(), "Turn 1");
+    EXPECT_EQ(v->litStars(), 0);
+    EXPECT_EQ(v->shownPanel(), 0);
+    EXPECT_TRUE(v->topButtonsUsable());
     EXPECT_FALSE(v->downButtonInteractable());
 
     FireOnce(0.f);
     app->RunFrames(2);
+    EXPECT_EQ(v->shownPanel(), 1);
     EXPECT_TRUE(v->downButtonInteractable());
+    EXPECT_FALSE(v->topButtonsUsable()) << "the top buttons wait for the next turn";
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 30.f) || scene->status() == GameStatus::RESULT);
-    app->RunFrames(2);
-    EXPECT_FALSE(v->downButtonInteractable());
+    // The turn's score shows for a second, then joins the score.
+    EXPECT_TRUE(app->RunUntil([v] { return !v->isDrawTurnValue(); }, 3.f));
+    app->RunFrames(40);
     EXPECT_GT(scene->m_score, 0);
-    EXPECT_EQ(v->scoreLabel(), std::to_string(scene->m_score));
-    EXPECT_EQ(v->litStars(), scene->getStar());
+    EXPECT_EQ(v->scoreLabel(), "Score " + std::to_string(scene->m_score));
+    int expected = 0;
+    for (float at : InGameScene::kStarAt) expected += v->progress() >= at - 1e-4f ? 1 : 0;
+    EXPECT_EQ(v->litStars(), expected);
+    if (scene->status() == GameStatus::IDLE) {
+        EXPECT_EQ(v->shownPanel(), 0);
+        EXPECT_FALSE(v->downButtonInteractable());
+    }
 }
 
-TEST_F(StageScreenTest, TheBackKeyPausesAVolleyAndAKeyOrATapResumesIt) {
+TEST_F(StageScreenTest, TheBackKeyPausesAndAsksThenTheOverlayTakesItToResume) {
     struct Case {
         const char* name;
         bool byTap;
     };
-    for (const Case& c : {Case{"second key", false}, Case{"tap on the overlay", true}}) {
+    for (const Case& c : {Case{"third key", false}, Case{"tap on the overlay", true}}) {
         SCOPED_TRACE(c.name);
         if (AutoPlayer* bot = AutoPlayer::Existing()) bot->settings.maxVolleys = 0;
         AddMap(1, rowsMap(60, 500, 11, {8, 9}));
         GameScene* scene = Open(1);
         ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
-        // Waiting for the player there is nothing to pause.
+        // Waiting for the player there is nothing to pause: the key asks whether to leave.
         app->InjectKeyPress(engine::KeyCode::Escape);
         app->RunFrames(3);
         EXPECT_FALSE(scene->m_isPause);
+        ASSERT_NE(NoticePopup::Current(), nullptr);
+        EXPECT_TRUE(NoticePopup::Current()->isExitNotice());
+        app->InjectKeyPress(engine::KeyCode::Escape);  // the notice's cancel
+        app->RunFrames(3);
+        EXPECT_FALSE(UIManager::Instance()->IsAlreadyPopup());
 
         FireOnce(5.f);
         app->InjectKeyPress(engine::KeyCode::Escape);
         app->RunFrames(3);
         ASSERT_TRUE(scene->m_isPause);
+        EXPECT_TRUE(UIManager::Instance()->isOnNotice()) << "the pause asks whether to leave";
         EXPECT_EQ(engine::Time::timeScale(), 0.f);
         ASSERT_NE(pausePanel(), nullptr);
         EXPECT_TRUE(pausePanel()->activeInHierarchy());
         float frozen = engine::Time::time();
         app->RunFrames(30);
         EXPECT_EQ(engine::Time::time(), frozen);
+        app->InjectKeyPress(engine::KeyCode::Escape);  // "stay"
+        app->RunFrames(3);
+        EXPECT_FALSE(UIManager::Instance()->IsAlreadyPopup());
+        EXPECT_TRUE(scene->m_isPause);
 
         if (c.byTap) {
             Tap(pausePanel());
@@ -139,7 +163,7 @@ TEST_F(StageScreenTest, TheBackKeyPausesAVolleyAndAKeyOrATapResumesIt) {
 
 TEST_F(StageScreenTest, EveryLabelSpeaksThePlayersLanguage) {
     // In Russian any Latin word on the screen is English left behind; only the key name "Esc"
-    // and the "x" of the ball count are the same in every language.
+    // and the "x" of a count ("x3") or of the fast-forward ("x2") are the same in every language.
     PlayerPrefs::SetInt(Localization::KEY_LANGUAGE, static_cast<int>(LocalizationType::ru));
     AddMap(1, rowsMap(30, 500, 11, {8, 9}));
     Open(1);
@@ -151,9 +175,7 @@ TEST_F(StageScreenTest, EveryLabelSpeaksThePlayersLanguage) {
 
     int labels = 0;
     for (engine::Text* t : engine::FindObjectsOfType<engine::Text>(true)) {
-        std::string latin = t->text;
-        for (const char* same : {"Esc", "x "})
-            for (size_t at; (at = latin.find(same)) != std::string::npos;) latin.erase(at, std::strlen(same));
+        std::string latin = std::regex_replace(t->text, std::regex("Esc|x(?= ?[0-9])"), "");
         EXPECT_FALSE(std::any_of(latin.begin(), latin.end(), [](unsigned char c) { return std::isalpha(c); }))
             << t->gameObject()->name() << ": \"" << t->text << "\"";
         ++labels;

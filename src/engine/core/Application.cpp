@@ -83,11 +83,24 @@ void Application::forEachBehaviour(F&& f) {
 
 // ---- frame --------------------------------------------------------------------------------
 
+void Application::SetFramesPerTick(int frames) {
+    framesPerTick_ = std::clamp(frames, 1, 8);
+}
+
 void Application::Tick() {
+    double realDt = backend_->BeginFrame();
+    lastRealDt_ = realDt >= 0.0 ? realDt : 0.0;
+    // A fast-forward's frames all take the length of this one; the input is read by the first,
+    // the picture drawn by the last.
+    const int frames = framesPerTick_;
+    for (int i = 0; i < frames && !quitting_; ++i) tickFrame(i == 0, i == frames - 1);
+    backend_->EndFrame();
+}
+
+void Application::tickFrame(bool readInput, bool render) {
     insideFrame_ = true;
     auto& ts = detail::timeState();
-    double realDt = backend_->BeginFrame();
-    if (!(realDt >= 0.0)) realDt = 0.0;
+    double realDt = lastRealDt_;
     ts.frameCount++;
     ts.unscaledDeltaTime = static_cast<float>(realDt);
     ts.unscaledTime += realDt;
@@ -99,8 +112,8 @@ void Application::Tick() {
     // 1. physics steps
     fixedPhase(scaled);
 
-    // 2. input
-    backend_->PollEvents(inputQueue_);
+    // 2. input (a fast-forward's frames read it once, in their first frame)
+    if (readInput) backend_->PollEvents(inputQueue_);
     Input::BeginFrame(inputQueue_, [this](const InputEvent& e) { dispatchSystemEvent(e); });
 
     // 3. update
@@ -117,7 +130,7 @@ void Application::Tick() {
     for (EngineSystem* s : systemOrder_) s->PostLateUpdate();
 
     // 4. render
-    backend_->Render(*this);
+    if (render) backend_->Render(*this);
 
     // 5. deferred destruction and scene loads
     if (!delayedDestroys_.empty()) {
@@ -137,7 +150,6 @@ void Application::Tick() {
     processDestroyQueue();
     compactRegistry();
     for (EngineSystem* s : systemOrder_) s->EndOfFrame();
-    backend_->EndFrame();
     insideFrame_ = false;
 }
 

@@ -47,6 +47,12 @@ class Application {
     static Application* Current();
 
     void Tick();
+    /// Fast-forward: each Tick runs `frames` whole frames of the same length (the same real and
+    /// scaled time each, with physics, updates and routines) and shows only the last. Play at N
+    /// is therefore play at 1 seen every N-th frame: outcomes do not depend on it. Clamped to
+    /// 1..8; 1 (the default) is ordinary play.
+    void SetFramesPerTick(int frames);
+    int framesPerTick() const { return framesPerTick_; }
     void RunFrames(int frames);
     /// Ticks until `predicate` holds (checked after each frame) or `maxSimulatedSeconds` of
     /// real (unscaled) frame time passed. Returns whether the predicate held.
@@ -162,6 +168,10 @@ class Application {
     bool hasFocus_ = true;
     bool paused_ = false;
     bool insideFrame_ = false;
+    int framesPerTick_ = 1;
+    double lastRealDt_ = 0.0;
+    /// One frame of lastRealDt_.
+    void tickFrame(bool readInput, bool render);
     bool tearingDown_ = false;
 };
 

@@ -1,63 +1,39 @@
 #include "stage/screen/InGameSceneView.h"
 
-#include "stage/screen/StageTexts.h"
-
 #include <algorithm>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <unordered_map>
 
-#include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ProceduralTexture.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/SpriteAtlas.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "profile/UserManager.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
-#include "stage/balls/BallData.h"
 #include "stage/field/Map.h"
-#include "ui/AudioManager.h"
+#include "stage/items/ItemButton.h"
+#include "stage/screen/PausePopup.h"
+#include "stage/screen/StageTexts.h"
+#include "ui/LocalizationTextIds.h"
+#include "ui/NoticePopup.h"
 #include "ui/UISkin.h"
+#include "ui/UITextScale.h"
 
 using engine::Color;
 using engine::Image;
 using engine::RectTransform;
-using engine::Sprite;
-using engine::Text;
 using engine::TextAnchor;
-using engine::Vector2;
+using UISkin::Box;
 
 namespace {
-
-// ---- look ----------------------------------------------------------------------------------------
-
-struct Palette {
-    // The bars are opaque flat colour: cheap to fill even for a software renderer.
-    Color bar = Color::FromRGBA8(13, 17, 36);
-    Color edge = Color::FromRGBA8(44, 54, 96);
-    Color well = Color::FromRGBA8(32, 40, 72);
-    Color text = Color::FromRGBA8(240, 244, 255);
-    Color muted = Color::FromRGBA8(146, 160, 200);
-    Color gold = Color::FromRGBA8(255, 204, 77);
-    Color starOff = Color::FromRGBA8(62, 72, 108);
-    Color fill = Color::FromRGBA8(255, 170, 51);
-    Color recall = Color::FromRGBA8(66, 165, 245);
-    Color recallOff = Color::FromRGBA8(84, 92, 120);
-    Color button = Color::FromRGBA8(44, 54, 92);
-};
-const Palette kLook;
+const UISkin::Palette& kLook = UISkin::kColors;
 
 constexpr float kWidth = 720.f;
 constexpr float kHeight = 1280.f;
@@ -66,254 +42,225 @@ constexpr float kHeight = 1280.f;
 constexpr float kViewTop = StageScene::kViewCentre.y + StageScene::kOrthographicSize;
 constexpr float kFieldTop = (kViewTop - Map::MaxPoint.y) * 100.f;
 constexpr float kFieldBottom = (kViewTop - Map::MinPoint.y) * 100.f;
-constexpr float kBarX = 78.f, kBarY = 98.f, kBarW = 564.f, kBarH = 22.f;
+constexpr float kBarX = 24.f, kBarY = 100.f, kBarW = 420.f, kBarH = 22.f;
+/// The bottom-bar panels' box: all four share it; the one in view sits at its origin.
+constexpr float kPanelY = kFieldBottom + 4.f;
+constexpr float kPanelH = kHeight - kPanelY;
+/// Item icons by type (Ball, Clean, Rocket, Undo).
+constexpr const char* kItemIcons[4] = {"Icon_AddBall", "Icon_Laser", "Icon_Missile", "Icon_Rewind"};
 
-/// A white picture whose alpha is the coverage of `inside` (coordinates 0..1, y up), 4 x 4
-/// samples per pixel for soft edges.
-std::shared_ptr<engine::Texture> shape(int w, int h, const char* name,
-                                       const std::function<bool(float, float)>& inside) {
-    auto tex = std::make_shared<engine::Texture>(w, h, name);
-    auto& px = tex->pixels();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx) {
-                    float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4.f) /
-                              static_cast<float>(w);
-                    float v = 1.f - (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4.f) /
-                                        static_cast<float>(h);
-                    hits += inside(u, v) ? 1 : 0;
-                }
-            size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
-            px[i] = px[i + 1] = px[i + 2] = 255;
-            px[i + 3] = static_cast<uint8_t>(hits * 255 / 16);
-        }
-    tex->MarkDirty();
-    return tex;
+UISkin::Look icon(const char* name) {
+    return UISkin::Icon(name);
 }
 
-/// A five-pointed star filling the square.
-bool inStar(float u, float v) {
-    const float cx = 0.5f, cy = 0.47f, outer = 0.5f, inner = 0.21f;
-    float dx = u - cx, dy = v - cy;
-    float r = std::sqrt(dx * dx + dy * dy);
-    if (r > outer) return false;
-    // Angle from straight up, folded into one of ten half-spikes.
-    float a = std::atan2(dx, dy);
-    const float sector = engine::Mathf::PI / 5.f;
-    float f = std::fmod(std::fabs(a), 2.f * sector);
-    if (f > sector) f = 2.f * sector - f;
-    // The spike's edge runs from the tip (angle 0, outer) to the notch (angle sector, inner).
-    Vector2 tip{0.f, outer}, notch{inner * std::sin(sector), inner * std::cos(sector)};
-    Vector2 p{r * std::sin(f), r * std::cos(f)};
-    Vector2 e = notch - tip, q = p - tip;
-    return e.x * q.y - e.y * q.x <= 0.f;
-}
-
-bool inPause(float u, float v) {
-    bool rows = v > 0.22f && v < 0.78f;
-    return rows && ((u > 0.26f && u < 0.43f) || (u > 0.57f && u < 0.74f));
-}
-
-/// An arrow pointing down onto a bar: "bring the balls down".
-bool inDown(float u, float v) {
-    float x = std::fabs(u - 0.5f);
-    bool shaft = x < 0.09f && v > 0.45f && v < 0.92f;
-    bool head = v > 0.22f && v < 0.52f && x < (v - 0.22f) * 1.1f;
-    bool bar = v > 0.06f && v < 0.15f && x < 0.32f;
-    return shaft || head || bar;
-}
-
-std::shared_ptr<Sprite> sliced(std::shared_ptr<engine::Texture> t, float border) {
-    auto s = Sprite::FromTexture(std::move(t));
-    s->border = {border, border, border, border};
-    return s;
-}
-
-// ---- building blocks -----------------------------------------------------------------------------
-
-Image* image(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color, Image::Type type,
-             bool catches = false) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->type = type;
-    img->color = color;
-    img->raycastTarget = catches;
-    img->preserveAspect = type == Image::Type::Simple;
-    return img;
-}
-
-engine::Button* button(Image* back) {
-    auto* b = back->gameObject()->AddComponent<engine::Button>();
-    b->SetTargetGraphic(back);
-    b->colors.disabledColor = Color::white();  // the disabled look is a picture of its own
-    b->colors.pressedColor = Color::FromRGBA8(200, 200, 200);
+/// A square icon button of the skin.
+engine::Button* iconButton(const char* name, engine::Transform* parent, float x, float y, float size,
+                           UISkin::ButtonColor color, const char* iconName) {
+    RectTransform* rt = Box(name, parent, x, y, size, size);
+    engine::Button* b = UISkin::AddButton(UISkin::AddImage(rt, UISkin::Button(color), true, true));
+    float inset = size * 0.2f;
+    UISkin::AddImage(Box("Icon", rt, inset, inset - 2.f, size - 2.f * inset, size - 2.f * inset),
+                     icon(iconName), false);
     return b;
 }
 
-}  // namespace
-
-// ---- art --------------------------------------------------------------------------------------------
-
-/// The pictures of the screen: the generated UI atlases when the build made them, plain shapes
-/// drawn here otherwise, so the screen never shows holes.
-struct InGameSceneView::Art {
-    Look panel, button, starOn, starOff, pause, down, downOn, downOff, track, fill, resume, ball;
-
-    Art() {
-        constexpr const char* common = "SpriteAtlas/UICommon.spriteatlas";
-        constexpr const char* game = "SpriteAtlas/UIGame.spriteatlas";
-        auto round = sliced(engine::ProceduralTexture::RoundedRect(64, 64, 22.f, Color::white()), 26.f);
-        auto pill = sliced(engine::ProceduralTexture::RoundedRect(40, 20, 10.f, Color::white()), 10.f);
-        auto star = Sprite::FromTexture(shape(96, 96, "ui_star", inStar));
-        panel = from(common, "Panel", round, kLook.button);
-        button = panel;
-        starOn = from(common, "Star_On", star, kLook.gold);
-        starOff = from(common, "Star_Off", star, kLook.starOff);
-        pause =
-            from(common, "Icon_Pause", Sprite::FromTexture(shape(64, 64, "ui_pause", inPause)), kLook.text);
-        down = from(game, "Icon_Down", Sprite::FromTexture(shape(64, 64, "ui_down", inDown)), Color::white());
-        downOn = from(common, "Button_Blue", round, kLook.recall);
-        downOff = from(common, "Button_Gray", round, kLook.recallOff);
-        track = from(common, "Gauge_Back", pill, kLook.well);
-        fill = from(common, "Gauge_Fill", pill, kLook.fill);
-        resume = from(common, "Button_Green", round, kLook.fill);
-        ball = {nullptr, kLook.text};
-        auto& store = engine::Application::Get().assets();
-        std::string address = "Sprite/Ball/" + BallData::CurrentPackage().spriteName + ".png";
-        ball = {store.Has(address) ? store.Load<Sprite>(address) : nullptr, Color::white()};
-        if (!ball.sprite)
-            ball = {Sprite::FromTexture(engine::ProceduralTexture::Circle(64, Color::white())), kLook.text};
-    }
-
-  private:
-    Look from(const char* atlas, const char* name, std::shared_ptr<Sprite> fallback, Color tint) {
-        auto it = m_atlases.find(atlas);
-        if (it == m_atlases.end()) {
-            std::shared_ptr<engine::SpriteAtlas> loaded;
-            auto& store = engine::Application::Get().assets();
-            if (store.Has(atlas)) loaded = store.Load<engine::SpriteAtlas>(atlas);
-            it = m_atlases.emplace(atlas, loaded).first;
-        }
-        if (it->second)
-            if (auto s = it->second->GetSprite(name)) return {s, Color::white()};
-        return {std::move(fallback), tint};
-    }
-    std::unordered_map<std::string, std::shared_ptr<engine::SpriteAtlas>> m_atlases;
-};
-
-void InGameSceneView::apply(Image* img, const Look& look) {
-    if (!img) return;
-    img->sprite = look.sprite;
-    img->color = look.color;
+/// A button with an icon and a label.
+engine::Button* wideButton(const char* name, engine::Transform* parent, float x, float y, float w, float h,
+                           UISkin::ButtonColor color, const char* iconName, int textId,
+                           engine::Text** label = nullptr) {
+    UISkin::LabelButton b = UISkin::MakeButton(name, parent, x, y, w, h, color, "", icon(iconName));
+    UITextScale::Track(b.label, 26);
+    if (textId > 0) UISkin::SetText(b.label, textId);
+    if (label) *label = b.label;
+    return b.button;
 }
+
+template <class F>
+void onClick(engine::Button* b, engine::Weak<InGameSceneView> self, F f) {
+    b->onClick.Add([self, f] {
+        if (InGameSceneView* v = self.get()) f(*v);
+    });
+}
+}  // namespace
 
 // ---- building ------------------------------------------------------------------------------------------
 
-void InGameSceneView::buildTopBar(const Art& art) {
+void InGameSceneView::buildTopBar() {
     engine::Transform* root = transform();
-    image(UISkin::Box("TopBar", root, 0.f, 0.f, kWidth, kFieldTop - 2.f), nullptr, kLook.bar,
-          Image::Type::Simple);
-    image(UISkin::Box("TopEdge", root, 0.f, kFieldTop - 2.f, kWidth, 2.f), nullptr, kLook.edge,
-          Image::Type::Simple);
+    engine::Weak<InGameSceneView> self = this;
+    UISkin::AddImage(Box("TopBar", root, 0.f, 0.f, kWidth, kFieldTop - 2.f), {nullptr, kLook.bar}, false);
+    UISkin::AddImage(Box("TopEdge", root, 0.f, kFieldTop - 2.f, kWidth, 2.f), {nullptr, kLook.edge}, false);
 
-    m_stage = UISkin::AddLabel(UISkin::Box("StageText", root, 26.f, 22.f, 220.f, 56.f), "STAGE", 28,
-                               kLook.muted, TextAnchor::MiddleLeft);
-    m_score = UISkin::AddLabel(UISkin::Box("ScoreText", root, 160.f, 12.f, 400.f, 76.f), "0", 54, kLook.text,
-                               TextAnchor::MiddleCenter);
+    stageText = UISkin::AddLabel(Box("StageText", root, 22.f, 16.f, 180.f, 60.f), "", 30, kLook.muted,
+                                 TextAnchor::MiddleLeft);
+    RectTransform* score = Box("ScoreObject", root, 200.f, 10.f, 340.f, 72.f);
+    scoreObject = score->gameObject();
+    scoreText = UISkin::AddLabel(Box("ScoreText", score, 0.f, 0.f, 340.f, 72.f), "", 44, kLook.text,
+                                 TextAnchor::MiddleCenter);
+    RectTransform* burst = Box("ScoreParticle", score, 170.f, 36.f, 1.f, 1.f);
+    scoreParticle = UISkin::AddBurst(burst, "Burst", kLook.gold, 16);
 
-    RectTransform* pr = UISkin::Box(kPauseButtonName, root, 638.f, 20.f, 62.f, 62.f);
-    m_pause = button(image(pr, art.button.sprite, art.button.color, Image::Type::Sliced, true));
-    image(UISkin::Box("Icon", pr, 13.f, 13.f, 36.f, 36.f), art.pause.sprite, art.pause.color,
-          Image::Type::Simple);
+    optionButton =
+        iconButton("OptionButton", root, 560.f, 14.f, 66.f, UISkin::ButtonColor::Gray, "Icon_Settings");
+    pauseButton =
+        iconButton(kPauseButtonName, root, 638.f, 14.f, 66.f, UISkin::ButtonColor::Gray, "Icon_Pause");
+    onClick(optionButton.get(), self, [](InGameSceneView& v) { v.optionBtnCallback(); });
+    onClick(pauseButton.get(), self, [](InGameSceneView& v) { v.Pause(); });
 
-    image(UISkin::Box("ProgressTrack", root, kBarX, kBarY, kBarW, kBarH), art.track.sprite, art.track.color,
-          Image::Type::Sliced);
-    // The fill is the same capsule, as wide as the progress.
-    m_progressFill = image(UISkin::Box("ProgressFill", root, kBarX, kBarY, kBarH, kBarH), art.fill.sprite,
-                           art.fill.color, Image::Type::Sliced);
-    m_progressFill->SetEnabled(false);
-    // The first star comes with any clear; the marks show where the other two are earned.
-    const float at[3] = {0.f, kSecondStar, kThirdStar};
-    const float size[3] = {38.f, 44.f, 50.f};
-    for (int i = 0; i < 3; ++i) {
-        float cx = kBarX + kBarW * at[i], cy = kBarY + kBarH * 0.5f;
-        m_stars[static_cast<size_t>(i)] =
-            image(UISkin::Box("Star", root, cx - size[i] * 0.5f, cy - size[i] * 0.5f, size[i], size[i]),
-                  art.starOff.sprite, art.starOff.color, Image::Type::Simple);
+    // The progress bar with its stars at a third, two thirds and the end.
+    UISkin::AddImage(Box("ProgressTrack", root, kBarX, kBarY, kBarW, kBarH), UISkin::GaugeBack(), true);
+    Image* fill =
+        UISkin::AddImage(Box("ProgressFill", root, kBarX, kBarY, kBarW, kBarH), UISkin::GaugeFill(), false);
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->preserveAspect = false;
+    fill->fillAmount = 0.f;
+    progressImage = fill;
+    for (size_t i = 0; i < 3; ++i) {
+        float size = i == 2 ? 48.f : 40.f;
+        float cx = kBarX + kBarW * kStarAt[i] - (i == 2 ? size * 0.5f : 0.f);
+        float cy = kBarY + kBarH * 0.5f;
+        RectTransform* slot = Box("Star", root, cx - size * 0.5f, cy - size * 0.5f, size, size);
+        UISkin::AddImage(slot, UISkin::StarOff(), false);
+        Image* lit = UISkin::AddImage(Box("On", slot, 0.f, 0.f, size, size), UISkin::StarOn(), false);
+        lit->gameObject()->SetActive(false);
+        starImages[i] = lit;
+        RectTransform* fx = Box("StarParticle", slot, size * 0.5f, size * 0.5f, 1.f, 1.f, false);
+        starParticle[i] = UISkin::AddBurst(fx, "Burst", kLook.gold, 14);
     }
-    m_starOn = art.starOn;
-    m_starOff = art.starOff;
 
-    m_turn = UISkin::AddLabel(UISkin::Box("TurnText", root, 26.f, 134.f, 300.f, 34.f), "TURN 1", 22,
-                              kLook.muted, TextAnchor::MiddleLeft);
-    m_lines = UISkin::AddLabel(UISkin::Box("RemainLineText", root, 394.f, 134.f, 300.f, 34.f), "", 22,
-                               kLook.muted, TextAnchor::MiddleRight);
+    bonusButton = iconButton("BonusButton", root, 470.f, 80.f, 62.f, UISkin::ButtonColor::Green, "Icon_Gift");
+    rankingButton =
+        iconButton("RankingButton", root, 550.f, 80.f, 62.f, UISkin::ButtonColor::Blue, "Icon_Ranking");
+    storeButton = iconButton("StoreButton", root, 630.f, 80.f, 62.f, UISkin::ButtonColor::Blue, "Icon_Store");
+    onClick(bonusButton.get(), self, [](InGameSceneView& v) { v.rewardBtnCallback(); });
+    onClick(rankingButton.get(), self, [](InGameSceneView& v) { v.leaderboardBtnCallback(); });
+    onClick(storeButton.get(), self, [](InGameSceneView& v) { v.SelectBall(); });
+
+    remainLineText = UISkin::AddLabel(Box("RemainLineText", root, 22.f, 134.f, 170.f, 36.f), "", 24,
+                                      kLook.muted, TextAnchor::MiddleLeft);
+    engine::Text* turnScore = UISkin::AddLabel(Box("TurnScoreText", root, 190.f, 128.f, 180.f, 44.f), "", 34,
+                                               kLook.gold, TextAnchor::MiddleCenter);
+    turnScore->gameObject()->SetActive(false);
+    turnScoreText = turnScore;
+    m_turn = UISkin::AddLabel(Box("TurnText", root, 330.f, 134.f, 120.f, 36.f), "", 24, kLook.muted,
+                              TextAnchor::MiddleRight);
 }
 
-void InGameSceneView::buildBottomBar(const Art& art) {
+void InGameSceneView::buildBottomBar() {
     engine::Transform* root = transform();
-    image(UISkin::Box("BottomBar", root, 0.f, kFieldBottom + 2.f, kWidth, kHeight - kFieldBottom - 2.f),
-          nullptr, kLook.bar, Image::Type::Simple);
-    image(UISkin::Box("BottomEdge", root, 0.f, kFieldBottom, kWidth, 2.f), nullptr, kLook.edge,
-          Image::Type::Simple);
+    engine::Weak<InGameSceneView> self = this;
+    UISkin::AddImage(Box("BottomBar", root, 0.f, kFieldBottom + 2.f, kWidth, kHeight - kFieldBottom - 2.f),
+                     {nullptr, kLook.bar}, false);
+    UISkin::AddImage(Box("BottomEdge", root, 0.f, kFieldBottom, kWidth, 2.f), {nullptr, kLook.edge}, false);
+    RectTransform* bar = Box("DownSet", root, 0.f, kPanelY, kWidth, kPanelH);
+    for (size_t i = 0; i < 4; ++i)
+        downSet[i] = Box("Panel" + std::to_string(i), bar, 0.f, 0.f, kWidth, kPanelH);
+    panelInView = {0.f, 0.f};
+    panelOutOfView = {0.f, -11350.f};
 
-    image(UISkin::Box("BallIcon", root, 32.f, 1102.f, 44.f, 44.f), art.ball.sprite, art.ball.color,
-          Image::Type::Simple);
-    m_balls = UISkin::AddLabel(UISkin::Box("BallText", root, 88.f, 1094.f, 220.f, 60.f), "x 0", 36,
-                               kLook.text, TextAnchor::MiddleLeft);
-    Text* caption = UISkin::AddLabel(UISkin::Box("BallCaption", root, 32.f, 1150.f, 260.f, 30.f), "", 20,
-                                     kLook.muted, TextAnchor::MiddleLeft);
-    caption->text = StageTexts::Balls(caption);
+    auto guideButtons = [&](engine::Transform* panel, size_t slot, float x, float y) {
+        onGuideLineButtons[slot] =
+            wideButton("OnGuideLine", panel, x, y, 156.f, 70.f, UISkin::ButtonColor::Gray, "Icon_Guide",
+                       static_cast<int>(UIText::AIM_GUIDE));
+        offGuideLineButtons[slot] =
+            wideButton("OffGuideLine", panel, x, y, 156.f, 70.f, UISkin::ButtonColor::Green, "Icon_Guide",
+                       static_cast<int>(UIText::AIM_GUIDE));
+        onClick(onGuideLineButtons[slot].get(), self, [](InGameSceneView& v) { v.OnGuideLine(true); });
+        onClick(offGuideLineButtons[slot].get(), self, [](InGameSceneView& v) { v.OffGuideLine(true); });
+    };
 
-    RectTransform* dr = UISkin::Box(kDownButtonName, root, 452.f, 1088.f, 236.f, 88.f);
-    m_downBack = image(dr, art.downOff.sprite, art.downOff.color, Image::Type::Sliced, true);
-    m_down = button(m_downBack.get());
-    m_downGroup = dr->gameObject()->AddComponent<engine::CanvasGroup>();
-    m_downOn = art.downOn;
-    m_downOff = art.downOff;
-    image(UISkin::Box("Icon", dr, 20.f, 18.f, 48.f, 48.f), art.down.sprite, art.down.color,
-          Image::Type::Simple);
-    Text* recall = UISkin::AddLabel(UISkin::Box("Label", dr, 78.f, 2.f, 140.f, 84.f), "", 28, Color::white(),
-                                    TextAnchor::MiddleLeft);
-    recall->text = StageTexts::Recall(recall);
+    // 0: waiting for the player: the four items, the aim guide and the joystick switch.
+    engine::Transform* idle = downSet[0].get();
+    for (size_t t = 0; t < 4; ++t) {
+        RectTransform* slot = Box("ItemSlot" + std::to_string(t), idle, 16.f + static_cast<float>(t) * 128.f,
+                                  14.f, 120.f, 120.f, false);
+        itemSlots[t] = slot;
+        engine::Button* b =
+            UISkin::AddButton(UISkin::AddImage(slot, UISkin::Button(UISkin::ButtonColor::Gray), true, true));
+        Image* art = UISkin::AddImage(Box("Icon", slot, 22.f, 8.f, 76.f, 76.f), icon(kItemIcons[t]), false);
+        // The count bar along the slot's foot; with none left it shows the price beside a ruby.
+        RectTransform* barRt = Box("CountBar", slot, 10.f, 82.f, 100.f, 30.f);
+        Image* bar = UISkin::AddImage(barRt, {UISkin::Panel().sprite, Color::white()}, true);
+        Image* ruby = UISkin::AddImage(Box("Ruby", barRt, 4.f, 2.f, 26.f, 26.f),
+                                       UISkin::Icon("Icon_Jewel", {nullptr, kLook.ruby}), false);
+        engine::Text* count = UISkin::AddLabel(Box("Count", barRt, 26.f, 0.f, 70.f, 30.f), "", 22, kLook.text,
+                                               TextAnchor::MiddleCenter);
+        m_itemCounts[t] = count;
+        auto* item = slot->gameObject()->AddComponent<ItemButton>();
+        item->type = static_cast<Item::Type>(t);
+        item->button = b;
+        item->text = count;
+        item->icon = art;
+        item->rubyImage = ruby;
+        item->textBarImage = bar;
+        item->textBarColors = {kLook.well, Color::FromRGBA8(120, 30, 50)};
+        item->iconSprites = {art->sprite};
+        itemButtons[t] = item;
+        slot->gameObject()->SetActive(true);
+    }
+    guideButtons(idle, 0, 546.f, 16.f);
+    onJoystickButton = wideButton("OnJoystick", idle, 546.f, 94.f, 156.f, 70.f, UISkin::ButtonColor::Gray,
+                                  "Icon_Joystick", static_cast<int>(UIText::JOYSTICK));
+    onClick(onJoystickButton.get(), self, [](InGameSceneView& v) { v.OnJoyStick(); });
+    engine::Text* hint = UISkin::AddLabel(Box("Hint", idle, 0.f, 180.f, kWidth, 40.f), "", 22, kLook.muted,
+                                          TextAnchor::MiddleCenter, false);
+    hint->text = StageTexts::AimHint(hint);
+    m_hint = hint;
 
-    m_hint = UISkin::AddLabel(UISkin::Box("Hint", root, 0.f, 1210.f, kWidth, 34.f), "", 20, kLook.muted,
-                              TextAnchor::MiddleCenter, false);
-    m_hint->text = StageTexts::AimHint(m_hint.get());
-}
+    // 1: the volley: fast-forward and recall.
+    engine::Transform* volley = downSet[1].get();
+    engine::Text* ffLabel = nullptr;
+    fastForwardButton = wideButton("FastForwardButton", volley, 30.f, 40.f, 210.f, 100.f,
+                                   UISkin::ButtonColor::Blue, "Icon_Speed", -1, &ffLabel);
+    fastForwardText = ffLabel;
+    UITextScale::Track(ffLabel, 40);
+    onClick(fastForwardButton.get(), self, [](InGameSceneView& v) { v.FastForwardBtnCallback(); });
+    engine::Text* recallLabel = nullptr;
+    downButton = wideButton(kDownButtonName, volley, 420.f, 40.f, 270.f, 100.f, UISkin::ButtonColor::Blue,
+                            "Icon_Down", static_cast<int>(UIText::RECALL_BALLS), &recallLabel);
+    onClick(downButton.get(), self, [](InGameSceneView& v) { v.DownBall(); });
+    for (size_t i = 0; i < 2; ++i) {
+        RectTransform* banner =
+            Box(i == 0 ? "StackBonus" : "LineBonus", volley, 250.f, 40.f, 160.f, 100.f, false);
+        UISkin::AddImage(banner, {UISkin::Panel().sprite, kLook.well}, true);
+        engine::Text* t = UISkin::AddLabel(Box("Label", banner, 6.f, 6.f, 148.f, 88.f), "", 26, kLook.gold,
+                                           TextAnchor::MiddleCenter);
+        UISkin::SetText(t, static_cast<int>(i == 0 ? PopupText::STACK_BONUS : PopupText::LINE_BONUS));
+        bonusBanners[i] = banner->gameObject();
+    }
 
-void InGameSceneView::buildPausePanel(const Art& art) {
-    RectTransform* panel = RectTransform::Create(kPausePanelName, transform(), false);
-    panel->StretchToParent();
-    // The whole overlay is the resume button: a tap anywhere goes back to play.
-    Image* dim = image(panel, nullptr, Color(0.f, 0.f, 0.f, 0.62f), Image::Type::Simple, true);
-    engine::Button* resume = button(dim);
-    resume->transition = engine::Selectable::Transition::None;
-    resume->onClick.Add([] {
-        if (GameScene* g = GameScene::Instance()) g->resumeBtnCallback();
+    // 2: aiming by drag: how to fire or cancel, and the aim guide.
+    engine::Transform* aim = downSet[2].get();
+    engine::Text* aimHint = UISkin::AddLabel(Box("AimHint", aim, 24.f, 40.f, 500.f, 100.f), "", 26,
+                                             kLook.text, TextAnchor::MiddleLeft, false);
+    UISkin::SetText(aimHint, static_cast<int>(PopupText::AIM_RELEASE_HINT));
+    guideButtons(aim, 1, 546.f, 56.f);
+
+    // 3: the joystick: the slider, cancel (aiming) or back to drag (waiting), the aim guide.
+    engine::Transform* stick = downSet[3].get();
+    RectTransform* track = Box("Slider", stick, 30.f, 50.f, 490.f, 70.f);
+    RectTransform* rail = Box("Track", track, 0.f, 24.f, 490.f, 22.f);
+    UISkin::AddImage(rail, UISkin::GaugeBack(), true, true);
+    RectTransform* handleArea = RectTransform::Create("Handle Slide Area", track);
+    handleArea->StretchToParent();
+    RectTransform* handle = RectTransform::Create("Handle", handleArea);
+    handle->SetSizeDelta({70.f, 0.f});
+    UISkin::AddImage(handle, UISkin::Icon("Slider_Handle", {nullptr, kLook.text}), false, true);
+    auto* s = track->gameObject()->AddComponent<engine::Slider>();
+    s->SetHandleRect(handle);
+    s->SetValueWithoutNotify(0.5f);
+    slider = s;
+    s->onValueChanged.Add([self](float) {
+        if (InGameSceneView* v = self.get()) v->changedSlider();
     });
-    RectTransform* card = UISkin::Box("Card", panel, 130.f, 470.f, 460.f, 300.f);
-    image(card, art.panel.sprite, art.panel.color, Image::Type::Sliced);
-    {
-        Text* title = UISkin::AddLabel(UISkin::Box("Title", card, 0.f, 44.f, 460.f, 80.f), "", 60, kLook.text,
-                                       TextAnchor::MiddleCenter);
-        title->text = StageTexts::Paused(title);
-    }
-    {
-        Text* hint = UISkin::AddLabel(UISkin::Box("Hint", card, 20.f, 130.f, 420.f, 60.f), "", 24,
-                                      kLook.muted, TextAnchor::MiddleCenter, false);
-        hint->text = StageTexts::PauseHint(hint);
-    }
-    RectTransform* go = UISkin::Box("Resume", card, 120.f, 200.f, 220.f, 76.f);
-    image(go, art.resume.sprite, art.resume.color, Image::Type::Sliced);
-    {
-        Text* resume = UISkin::AddLabel(UISkin::Box("Label", go, 0.f, 0.f, 220.f, 72.f), "", 28,
-                                        Color::white(), TextAnchor::MiddleCenter);
-        resume->text = StageTexts::Resume(resume);
-    }
-    m_pausePanel = panel->gameObject();
+    cancelButton = wideButton(kCancelButtonName, stick, 546.f, 16.f, 156.f, 70.f, UISkin::ButtonColor::Red,
+                              "Icon_Close", 7008);
+    offJoystickButton = wideButton("OffJoystick", stick, 546.f, 16.f, 156.f, 70.f, UISkin::ButtonColor::Green,
+                                   "Icon_Joystick", static_cast<int>(UIText::JOYSTICK));
+    onClick(offJoystickButton.get(), self, [](InGameSceneView& v) { v.OffJoyStick(); });
+    guideButtons(stick, 2, 546.f, 94.f);
+    showPanel(0);
 }
 
 engine::GameObject* InGameSceneView::Build(engine::Transform* parent) {
@@ -328,127 +275,56 @@ engine::GameObject* InGameSceneView::Build(engine::Transform* parent) {
     canvas->SetSortingLayerName("UI");
     go->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
     auto* view = go->AddComponent<InGameSceneView>();
-
-    Art art;
-    view->buildTopBar(art);
-    view->buildBottomBar(art);
-    view->buildPausePanel(art);
-
-    engine::Weak<InGameSceneView> self = view;
-    view->m_pause->onClick.Add([self] {
-        if (InGameSceneView* v = self.get()) v->Pause();
-    });
-    view->m_down->onClick.Add([self] {
-        if (InGameSceneView* v = self.get()) v->DownBall();
-    });
+    view->buildTopBar();
+    view->buildBottomBar();
+    view->pausePanel = PausePopup::Build(view->transform());
     go->SetActive(true);
     return go;
 }
+
 void InGameSceneView::Start() {
+    InGameScene::Start();
     bindPausePanel();
     refresh();
 }
 
 void InGameSceneView::bindPausePanel() {
     GameScene* g = GameScene::Instance();
-    if (g && !g->m_pausePanel) g->m_pausePanel = m_pausePanel.get();
-}
-
-// ---- actions ----------------------------------------------------------------------------------------------
-
-bool InGameSceneView::backkey() {
-    GameScene* g = GameScene::Instance();
-    if (!g) return true;
-    if (g->m_isPause)
-        g->resumeBtnCallback();
-    else
-        Pause();
-    return true;
-}
-
-void InGameSceneView::Pause() {
-    if (GameScene* g = GameScene::Instance()) g->pausePlay(true);
-}
-
-void InGameSceneView::DownBall() {
-    GameScene* g = GameScene::Instance();
-    if (!g || g->m_isPause) return;
-    if (AudioManager* audio = AudioManager::Instance()) audio->PlayButton(true);
-    g->DownBall();
+    if (g && !g->m_pausePanel) g->m_pausePanel = pausePanel.get();
 }
 
 // ---- showing
 // -----------------------------------------------------------------------------------------------
 
-std::string InGameSceneView::scoreLabel() const {
-    return UISkin::WithThousands(m_shownScore);
+std::string InGameSceneView::turnLabel() const {
+    engine::Text* t = m_turn.get();
+    return t ? t->text : std::string{};
 }
 
-std::string InGameSceneView::stageLabel() const {
-    GameScene* g = GameScene::Instance();
-    return StageTexts::Stage(g ? g->m_stageNumber : 0, m_stage.get());
-}
-
-std::string InGameSceneView::linesLabel() const {
-    return StageTexts::LinesLeft(m_remainLines, m_lines.get());
-}
-
-std::string InGameSceneView::ballsLabel() const {
-    GameScene* g = GameScene::Instance();
-    BallData* balls = g ? g->ballData.get() : nullptr;
-    return engine::Format("x {0}", balls ? balls->totalPower : 0);
-}
-
-bool InGameSceneView::downButtonInteractable() const {
-    engine::Button* b = m_down.get();
-    return b && b->interactable();
+std::string InGameSceneView::itemLabel(int type) const {
+    if (type < 0 || type > 3) return {};
+    engine::Text* t = m_itemCounts[static_cast<size_t>(type)].get();
+    return t ? t->text : std::string{};
 }
 
 void InGameSceneView::refresh() {
-    if (Text* t = m_score.get()) t->text = scoreLabel();
-    if (Text* t = m_lines.get()) t->text = linesLabel();
-    if (m_progress != m_shownProgress) {
-        m_shownProgress = m_progress;
-        if (Image* f = m_progressFill.get()) {
-            f->SetEnabled(m_progress > 0.f);
-            f->rectTransform()->SetSizeDelta({std::max(kBarH, kBarW * m_progress), kBarH});
-        }
-    }
-    if (static_cast<int>(m_downActive) != m_shownDown) {
-        m_shownDown = static_cast<int>(m_downActive);
-        if (engine::Button* b = m_down.get()) b->SetInteractable(m_downActive);
-        apply(m_downBack.get(), m_downActive ? m_downOn : m_downOff);
-        if (engine::CanvasGroup* g = m_downGroup.get()) g->alpha = m_downActive ? 1.f : 0.55f;
-    }
-    GameScene* g = GameScene::Instance();
-    int lit = g ? std::clamp(g->getStar(), 0, 3) : 0;
-    if (lit != m_litStars) {
-        m_litStars = lit;
-        for (int i = 0; i < 3; ++i)
-            apply(m_stars[static_cast<size_t>(i)].get(), i < lit ? m_starOn : m_starOff);
-    }
+    InGameScene::refresh();
+    if (Image* f = progressImage.get()) f->fillAmount = m_progress;
+    int down = downButtonActive() ? 1 : 0;
+    if (down != m_shownDown) m_shownDown = down;
 }
 
 void InGameSceneView::Update() {
+    InGameScene::Update();
     if (engine::Input::GetKeyDown(engine::KeyCode::Space)) DownBall();
     GameScene* g = GameScene::Instance();
     if (!g) return;
-    if (g->m_stageNumber != m_shownStage) {
-        m_shownStage = g->m_stageNumber;
-        if (Text* t = m_stage.get()) t->text = stageLabel();
-    }
     if (g->turn() != m_shownTurn) {
         m_shownTurn = g->turn();
-        if (Text* t = m_turn.get()) t->text = StageTexts::Turn(m_shownTurn, t);
+        if (engine::Text* t = m_turn.get()) t->text = StageTexts::Turn(m_shownTurn, t);
     }
-    if (Text* hint = m_hint.get()) {
-        bool aiming = g->status() == GameStatus::IDLE || g->status() == GameStatus::AIM;
-        if (hint->enabled() != aiming) hint->SetEnabled(aiming);
-    }
-    BallData* balls = g->ballData.get();
-    int count = balls ? balls->totalPower : 0;
-    if (count != m_shownBalls) {
-        m_shownBalls = count;
-        if (Text* t = m_balls.get()) t->text = ballsLabel();
+    if (engine::Button* b = downButton.get()) {
+        bool flying = g->status() == GameStatus::LAUNCH || g->status() == GameStatus::CLEAN;
+        if (b->interactable() != flying) b->SetInteractable(flying);
     }
 }
