@@ -15,6 +15,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "profile/UserManager.h"
 #include "stage/aim/Guide.h"
 #include "stage/balls/BallController.h"
 #include "stage/balls/BallData.h"
@@ -70,6 +71,8 @@ class BallMotionTest : public StageTest {
   protected:
     BallData* OpenMap(int stage, const std::vector<MapCell>& cells, int balls = 10) {
         AddMap(stage, StageMapText(11, cells, balls));
+        // The aim guide on (a new player starts with it off): its path stops at the first block.
+        if (UserManager* user = UserManager::Instance()) user->SetGuideType(0);
         GameScene* scene = Open(stage);
         EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE));
         return scene ? scene->ballData.get() : nullptr;
