@@ -46,6 +46,7 @@
 #include "stage/screen/InGameSceneView.h"
 #include "stage/screen/StagePopups.h"
 #include "ui/AudioManager.h"
+#include "ui/CityBackground.h"
 #include "ui/InputManager.h"
 #include "ui/MenuTemplates.h"
 #include "ui/UIBlind.h"
@@ -250,6 +251,7 @@ void buildStageScene() {
     guide->BuildDefaultParts();
     scene->guide = guide;
     scene->warningObject = buildWarning();
+    scene->m_UIBackgroundCanvas = CityBackground::Build();
     controller->SetActive(true);
 }
 }  // namespace
