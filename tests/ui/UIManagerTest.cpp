@@ -140,3 +140,14 @@ TEST_F(UIManagerTest, MissingTemplateIsLoggedAndChangesNothing) {
     EXPECT_TRUE(cap.Contains("can not load UI 'Nope'"));
     EXPECT_FALSE(ui->IsAlreadyPopup());
 }
+
+TEST_F(UIManagerTest, TheBackKeyGoesToTheFrontOfTwoOrdinaryPopupsAndThenToTheOther) {
+    ui->ShowPopup("A");
+    ui->ShowPopup("B");
+    ui->OnBackKey();
+    EXPECT_EQ(g_backkeys, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(ui->PeekPopup(), ui->FindPopup("A"));
+    ui->OnBackKey();
+    EXPECT_EQ(g_backkeys, (std::vector<std::string>{"B", "A"}));
+    EXPECT_FALSE(ui->IsAlreadyPopup());
+}
