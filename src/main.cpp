@@ -1,26 +1,8 @@
-// Brick Volley: command line entry.
-//   brickvolley                          play in a window, on the player's current stage
-//   brickvolley --stage N                play stage N
-//   brickvolley --headless --stage N     open stage N without a window, log what it is, exit
-//   brickvolley --autoplay [--stages A-B] [--headless]
-//                                        the bot plays (visibly, or headless with one line per stage)
-//   brickvolley --screenshot out.png [--stage N] [--aim DEG [--fire]] [--frames N]
-//                                        a PNG of the last of N frames (headless unless --windowed)
-//   --scene NAME       the scene to open (default: the game's first scene)
-//   --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (left < 0)
-//   --fire             with --aim: release it, so the picture shows the volley in flight
-//   --paused           with --screenshot: press the back key first, so the picture shows the pause panel
-//   --item NAME        with --screenshot: use the item NAME (ball, clean, rocket, undo) for free once the
-//                      stage waits (after the --fire volley), so the picture shows it at work
-//   --popup NAME       with --screenshot: open the popup NAME over the stage ("GameResult", "FailPopup",
-//                      "OptionPopup", ...); --stars N (0..3) picks the result's stars, 0 its failed form
-//   --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de es pt it
-//                      tr hi th id vi); the player's own choice is kept
-//   --windowed         with --screenshot: run in the window and capture it at its drawable size
-//   --width W --height H   headless screen and screenshot size in pixels (default 720 x 1280)
-//   --data-dir DIR     where the profile and preferences live
-//   --seed N           seed of the game's random numbers (default: from the clock in the window,
-//                      fixed when headless)
+// Brick Volley: command line entry. Every run goes through the game's start-up ("00_Intro" to
+// "02_Game"), so the profile is loaded and every change to it is saved; headless runs answer the
+// start-up's forms through the UI as a player would. `--help` lists every flag.
+
+#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LoadingScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
@@ -43,12 +26,16 @@
 #include "engine/ui/Gallery.h"
 #include "platform/DataFolder.h"
 #include "profile/Item.h"
+#include "profile/UserManager.h"
 #include "stage/GameScene.h"
+#include "stage/GameServices.h"
 #include "stage/StageRun.h"
 #include "stage/StageScene.h"
 #include "stage/balls/BallFlightAudit.h"
 #include "stage/bot/AutoPlayer.h"
+#include "stage/bot/FormAnswerer.h"
 #include "stage/screen/PopupPreview.h"
+#include "ui/LocalizationType.h"
 #include "ui/ScreenshotLanguage.h"
 
 namespace {
@@ -62,9 +49,12 @@ struct Options {
     std::string popup;
     std::string lang;
     std::optional<Item::Type> item;
+    /// --stage was given, with or without a number.
+    bool stageGiven = false;
     int frames = -1;
     int width = 720;
     int height = 1280;
+    /// The stage named by --stage N; -1: the player's current stage.
     int stage = -1;
     int firstStage = -1;
     int lastStage = -1;
@@ -75,12 +65,53 @@ struct Options {
     std::string dataDir;
 };
 
+/// Exit codes: 0 done, 1 the run failed (no window, a stage that did not open, a picture that
+/// could not be written), 2 the command line was wrong, 3 the bot left stages unfinished.
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitStuck = 3;
+/// Simulated seconds a headless run may take to reach the stage's first turn.
+constexpr float kReachStageSeconds = 60.f;
+
 constexpr const char* kUsage =
-    "usage: brickvolley [--stage N] [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
+    "usage: brickvolley [--stage [N]] [--headless] [--frames N] [--scene NAME] [--seed N] [--data-dir DIR]\n"
     "                   [--autoplay [--stages A-B]]\n"
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n";
+
+constexpr const char* kHelp =
+    "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"
+    "Every run starts the game as a player does (\"00_Intro\", the agreement and consent forms when\n"
+    "they are due, \"04_Loading\") and opens the player's current stage in \"02_Game\".\n"
+    "\n"
+    "  --stage [N]        open stage N; without N, the player's current stage\n"
+    "  --headless         run without a window: with --stage, print what the stage is and exit;\n"
+    "                     otherwise run --frames frames from the stage's first turn\n"
+    "  --frames N         frames to run once the stage waits for its first aim (headless), or in all\n"
+    "  --autoplay         the bot plays; with --headless one line per stage and a summary\n"
+    "  --stages A-B       with --autoplay: play stages A to B (or just A); clears are saved\n"
+    "  --screenshot F.png write a PNG of the stage (headless unless --windowed) and exit\n"
+    "  --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (-90..90)\n"
+    "  --fire             with --aim: release it, so the picture shows the volley in flight\n"
+    "  --paused           with --screenshot and --aim: press the back key, so the picture shows the\n"
+    "                     pause panel (a stage waiting for its first aim does not pause)\n"
+    "  --item NAME        with --screenshot: use the item NAME (ball, clean, rocket, undo) for free once\n"
+    "                     the stage waits (after the --fire volley), so the picture shows it at work\n"
+    "  --popup NAME       with --screenshot: open the popup NAME over the stage (\"GameResult\",\n"
+    "                     \"FailPopup\", \"OptionPopup\", ...)\n"
+    "  --stars N          with --popup GameResult: the result's stars (1..3), 0 its failed form\n"
+    "  --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de\n"
+    "                     es pt it tr hi th id vi); the player's own choice is kept\n"
+    "  --windowed         with --screenshot: capture the window at its drawable size\n"
+    "  --width W          headless screen and picture width in pixels (default 720)\n"
+    "  --height H         headless screen and picture height in pixels (default 1280)\n"
+    "  --scene NAME       open this scene instead of the start-up (see the list below)\n"
+    "  --data-dir DIR     where the profile and preferences live (default: the user's data folder)\n"
+    "  --seed N           seed of the game's random numbers (window: from the clock; headless: fixed)\n"
+    "  --help             this text\n"
+    "\n"
+    "Exit codes: 0 done, 1 the run failed, 2 a wrong command line, 3 the bot left stages unfinished.\n";
 
 bool parseWhole(const char* text, long max, long& out) {
     char* end = nullptr;
@@ -108,25 +139,39 @@ bool parseRange(const std::string& text, int& first, int& last) {
     return true;
 }
 
+bool endsWith(const std::string& s, const std::string& tail) {
+    if (s.size() < tail.size()) return false;
+    return std::equal(tail.rbegin(), tail.rend(), s.rbegin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+/// One line saying what is wrong; false.
+bool refuse(const std::string& reason) {
+    std::fprintf(stderr, "brickvolley: %s\n", reason.c_str());
+    return false;
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto next = [&](const char* what) -> const char* {
             if (i + 1 >= argc) {
-                engine::Log::Error("missing value after {0}", what);
+                refuse(std::string("missing value after ") + what);
                 return nullptr;
             }
             return argv[++i];
         };
-        auto number = [&](const char* what, int& out, long max = 1000000) {
+        // A whole number from `min` to `max`.
+        auto number = [&](const char* what, int& out, long min, long max = 1000000) {
             const char* v = next(what);
+            if (!v) return false;
             long n = 0;
-            if (v && parseWhole(v, max, n)) {
+            if (parseWhole(v, max, n) && n >= min) {
                 out = static_cast<int>(n);
                 return true;
             }
-            if (v) engine::Log::Error("{0} takes a whole number, not {1}", what, v);
-            return false;
+            return refuse(std::string(what) + " takes a whole number from " + std::to_string(min) + ", not " +
+                          v);
         };
         if (a == "--headless") {
             o.headless = true;
@@ -139,32 +184,31 @@ bool parse(int argc, char** argv, Options& o) {
         } else if (a == "--paused") {
             o.paused = true;
         } else if (a == "--frames") {
-            if (!number("--frames", o.frames)) return false;
+            if (!number("--frames", o.frames, 0)) return false;
         } else if (a == "--width") {
-            if (!number("--width", o.width) || o.width == 0) return false;
+            if (!number("--width", o.width, 1, 16384)) return false;
         } else if (a == "--height") {
-            if (!number("--height", o.height) || o.height == 0) return false;
+            if (!number("--height", o.height, 1, 16384)) return false;
         } else if (a == "--stage") {
-            if (!number("--stage", o.stage) || o.stage == 0) return false;
+            o.stageGiven = true;
+            // Without a number: the player's current stage.
+            if (i + 1 < argc && argv[i + 1][0] != '-' && !number("--stage", o.stage, 1)) return false;
         } else if (a == "--seed") {
             int s = 0;
-            if (!number("--seed", s, 0x7fffffff)) return false;
+            if (!number("--seed", s, 0, 0x7fffffff)) return false;
             o.seed = static_cast<uint32_t>(s);
         } else if (a == "--stages") {
             const char* v = next("--stages");
-            if (!v || !parseRange(v, o.firstStage, o.lastStage)) {
-                if (v) engine::Log::Error("--stages takes N or A-B (1 <= A <= B), not {0}", v);
-                return false;
-            }
+            if (!v) return false;
+            if (!parseRange(v, o.firstStage, o.lastStage))
+                return refuse(std::string("--stages takes N or A-B (1 <= A <= B), not ") + v);
         } else if (a == "--aim") {
             const char* v = next("--aim");
             if (!v) return false;
             char* end = nullptr;
             float deg = std::strtof(v, &end);
-            if (end == v || *end || deg < -90.f || deg > 90.f) {
-                engine::Log::Error("--aim takes degrees from -90 to 90, not {0}", v);
-                return false;
-            }
+            if (end == v || *end || !(deg >= -90.f && deg <= 90.f))
+                return refuse(std::string("--aim takes degrees from -90 to 90, not ") + v);
             o.aim = deg;
         } else if (a == "--item") {
             const char* v = next("--item");
@@ -176,33 +220,46 @@ bool parse(int argc, char** argv, Options& o) {
                                                                 {"undo", Item::Type::Undo}};
             for (const auto& [itemName, type] : items)
                 if (name == itemName) o.item = type;
-            if (!o.item) {
-                engine::Log::Error("--item takes ball, clean, rocket or undo, not {0}", v);
-                return false;
-            }
+            if (!o.item) return refuse("--item takes ball, clean, rocket or undo, not " + name);
         } else if (a == "--stars") {
-            if (!number("--stars", o.stars, 3)) return false;
+            if (!number("--stars", o.stars, 0, 3)) return false;
         } else if (a == "--popup" || a == "--lang") {
             const char* v = next(a.c_str());
             if (!v) return false;
             (a == "--popup" ? o.popup : o.lang) = v;
+            if (a == "--lang" && std::none_of(std::begin(kAllLanguages), std::end(kAllLanguages),
+                                              [&](LocalizationType t) { return LanguageName(t) == o.lang; }))
+                return refuse(
+                    "--lang takes a language code (ko en ja zhs zht ru fr de es pt it tr hi th id vi), not " +
+                    o.lang);
         } else if (a == "--scene" || a == "--screenshot" || a == "--data-dir") {
             const char* v = next(a.c_str());
             if (!v) return false;
             (a == "--scene" ? o.scene : a == "--screenshot" ? o.screenshot : o.dataDir) = v;
         } else if (a == "--help" || a == "-h") {
-            std::printf("%s", kUsage);
+            std::printf("%s\n%s", kUsage, kHelp);
+            std::printf(
+                "\nScenes for --scene: 00_Intro, AgreeScene, 04_Loading, 02_Game, MoreScene, "
+                "empty, gallery, gallery-sprites\n");
             std::exit(0);
         } else {
-            engine::Log::Warning("unknown argument {0} ignored", a);
+            return refuse("unknown argument " + a);
         }
     }
+    if (!o.screenshot.empty() && !endsWith(o.screenshot, ".png"))
+        return refuse("--screenshot writes PNG only: name a .png file, not " + o.screenshot);
+    if (o.fire && !o.aim) return refuse("--fire releases an aim: give --aim DEG too");
+    if (o.paused && !o.aim)
+        return refuse("--paused needs --aim DEG: a stage waiting for its first aim does not pause");
+    if ((o.aim || o.paused || !o.popup.empty() || o.item) && o.screenshot.empty())
+        return refuse("--aim, --paused, --item and --popup go with --screenshot");
     if (o.firstStage > 0 && o.stage < 0) o.stage = o.firstStage;
+    if (o.stage > 0) o.stageGiven = true;
     return true;
 }
 
-// Every scene the binary can open, by name (--scene).
-void registerScenes() {
+// The scenes besides the game's own (GameServices registers those).
+void registerToolScenes() {
     engine::SceneManager::Register("empty", [] {
         engine::GameObject* go = engine::GameObject::Create("Main Camera");
         go->SetTag("MainCamera");
@@ -213,24 +270,17 @@ void registerScenes() {
     });
     engine::SpriteGallery::Register();  // "gallery-sprites": the renderer on its own
     engine::Gallery::Register();        // "gallery": every widget and a line of text per language
-    StageScene::Register();             // "02_Game": a stage
-}
-
-/// The first scene: the intro once it exists, until then straight into a stage.
-std::string chooseScene(const Options& o) {
-    if (!o.scene.empty()) return o.scene;
-    if (o.stage < 0 && !o.autoplay && engine::SceneManager::IsRegistered("00_Intro")) return "00_Intro";
-    return StageScene::kSceneName;
 }
 
 void listScenes(engine::Application& app) {
     std::string names;
     for (const auto& [name, builder] : app.sceneState().builders) names += (names.empty() ? "" : ", ") + name;
-    engine::Log::Error("registered scenes: {0}", names);
+    std::fprintf(stderr, "brickvolley: registered scenes: %s\n", names.c_str());
 }
 
-bool stageOpen(const std::string& scene) {
-    return scene == StageScene::kSceneName;
+/// The run goes through a stage: the start-up, or the play scene opened directly.
+bool reachesStage(const std::string& scene) {
+    return scene == StageScene::kSceneName || scene == "00_Intro" || scene == LoadingScene::kSceneName;
 }
 
 /// Runs until the opened stage waits for the player (or gives up after `seconds`).
@@ -243,14 +293,24 @@ bool runUntilIdle(engine::Application& app, float seconds) {
         seconds);
 }
 
-/// `--headless --stage N`: open the stage and say what it is.
-int describeStage(engine::Application& app, const Options& opt) {
-    if (!runUntilIdle(app, 10.f)) {
-        GameScene* g = GameScene::Instance();
-        engine::Log::Error("stage {0} did not open (status {1})", GameScene::CurrencyStage,
-                           g ? static_cast<int>(g->status()) : -1);
-        return 1;
+/// Runs the start-up until the stage waits for its first aim; false with a log line when it
+/// does not get there.
+bool reachStage(engine::Application& app) {
+    if (runUntilIdle(app, kReachStageSeconds)) return true;
+    GameScene* g = GameScene::Instance();
+    if (g && g->isMapMissing()) {
+        std::fprintf(stderr, "brickvolley: stage %d cannot be played: its map is missing or broken\n",
+                     g->m_stageNumber);
+        return false;
     }
+    std::fprintf(stderr, "brickvolley: the stage did not open (scene %s, status %d)\n",
+                 engine::SceneManager::GetActiveSceneName().c_str(), g ? static_cast<int>(g->status()) : -1);
+    return false;
+}
+
+/// `--headless --stage [N]`: open the stage and say what it is.
+int describeStage(engine::Application& app, const Options& opt) {
+    if (!reachStage(app)) return kExitFailed;
     // On stdout, so the answer survives a muted log.
     std::printf("%s\n", StageRun::Of(*GameScene::Instance()).DescribeOpening().c_str());
     std::fflush(stdout);
@@ -261,10 +321,7 @@ int describeStage(engine::Application& app, const Options& opt) {
 /// Brings a stage to the moment of its picture: waiting, holding an aim, with the volley in
 /// flight, or paused; runs all frames but the last `keep`. False (with a log line) when it can't.
 bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
-    if (!runUntilIdle(app, 10.f)) {
-        engine::Log::Error("stage {0} did not reach its first turn; no screenshot", GameScene::CurrencyStage);
-        return false;
-    }
+    if (!reachStage(app)) return false;
     int after = opt.frames >= 0 ? opt.frames : (opt.fire ? 45 : 2);
     if (opt.aim) {
         AutoPlayer::Settings s;
@@ -306,21 +363,28 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
     return true;
 }
 
-/// The picture of a stage through the software renderer.
-int stageScreenshot(engine::Application& app, const Options& opt) {
-    if (!stageForPicture(app, opt, 0)) return 1;
-    return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
-}
-
-/// `--headless --autoplay`: every stage of the range, one line each, then a summary.
+/// `--headless --autoplay`: every stage of the range (from the player's current stage without
+/// one), one line each, then a summary. Each result is recorded in the profile.
 int autoplayHeadless(engine::Application& app, const Options& opt) {
-    int first = opt.firstStage > 0 ? opt.firstStage : (opt.stage > 0 ? opt.stage : 1);
+    bool opened = app.RunUntil(
+        [] {
+            GameScene* g = GameScene::Instance();
+            return g && g->status() != GameStatus::NONE;
+        },
+        kReachStageSeconds);
+    if (!opened) {
+        std::fprintf(stderr, "brickvolley: the start-up did not reach the stage (scene %s)\n",
+                     engine::SceneManager::GetActiveSceneName().c_str());
+        return kExitFailed;
+    }
+    int first = GameScene::Instance()->m_stageNumber;
     int last = opt.lastStage > 0 ? opt.lastStage : first;
     AutoPlayer::Summary summary;
     AutoPlayer::Settings settings;
     settings.lastStage = last;  // the last result is left on screen
     BallFlightAudit* audit = BallFlightAudit::Install();
     for (int stage = first; stage <= last; ++stage) {
+        // The bot plays through the result popups, which record the result in the profile.
         StageRun run = AutoPlayer::PlayStage(app, stage, settings);
         summary.Add(run);
         std::printf("%s\n", run.Describe().c_str());
@@ -328,11 +392,11 @@ int autoplayHeadless(engine::Application& app, const Options& opt) {
     }
     std::printf("%s\n", summary.Describe().c_str());
     std::printf("%s\n", audit->counts().Describe().c_str());
-    return summary.stuck == 0 ? 0 : 3;
+    return summary.stuck == 0 && summary.broken == 0 ? 0 : kExitStuck;
 }
 
 /// The bot in the window: it plays through the result popups along its range and leaves after
-/// the last stage.
+/// the last stage; it answers the start-up's forms too.
 void installAutoPlayer(const Options& opt) {
     AutoPlayer::Settings s;
     s.lastStage = opt.lastStage;
@@ -340,11 +404,35 @@ void installAutoPlayer(const Options& opt) {
     s.leaveGivenUp = true;
     AutoPlayer* bot = AutoPlayer::Install(s);
     bot->OnStageEnd.Add([](const StageRun& run) { engine::Log::Info("{0}", run.Describe()); });
+    FormAnswerer::Install();
 }
 
 uint32_t clockSeed() {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+}
+
+/// SDL was told which video driver to use.
+bool driverAsked() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked && *asked;
+}
+
+/// Why no window can be shown before trying, or empty: no display to open one on.
+std::string noDisplayBeforeWindow() {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (driverAsked() || (display && *display) || (wayland && *wayland)) return {};
+    return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+}
+
+/// Why the window that opened shows nothing, or empty: SDL fell back to a driver that draws
+/// nowhere without being asked to.
+std::string noDisplayAfterWindow() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string d = driver ? driver : "";
+    if (driverAsked() || (d != "offscreen" && d != "dummy")) return {};
+    return "there is no display (SDL could only open its " + d + " video driver)";
 }
 }  // namespace
 
@@ -352,20 +440,24 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr, "%s", kUsage);
-        return 2;
+        return kExitUsage;
     }
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
 
     bool headless = opt.headless || (!opt.screenshot.empty() && !opt.windowed);
+    constexpr const char* kHeadlessHint = "; to play without one: brickvolley --headless --autoplay";
     std::unique_ptr<engine::Backend> backend;
     engine::SdlBackend* window = nullptr;
     if (headless) {
         backend = std::make_unique<engine::HeadlessBackend>(engine::Vector2Int{opt.width, opt.height});
     } else {
-        auto sdl = engine::SdlBackend::Create();
-        if (!sdl) {
-            engine::Log::Error("no window could be opened; --headless or --screenshot run without one");
-            return 1;
+        std::string why = noDisplayBeforeWindow();
+        auto sdl = why.empty() ? engine::SdlBackend::Create() : nullptr;
+        if (why.empty() && !sdl) why = "no window could be opened";
+        if (why.empty()) why = noDisplayAfterWindow();
+        if (!why.empty()) {
+            std::fprintf(stderr, "brickvolley: %s%s\n", why.c_str(), kHeadlessHint);
+            return kExitFailed;
         }
         window = sdl.get();
         backend = std::move(sdl);
@@ -376,38 +468,53 @@ int main(int argc, char** argv) {
     config.randomSeed = opt.seed ? *opt.seed : headless ? config.randomSeed : clockSeed();
     engine::Application app(std::move(backend), config);
     if (opt.seed || opt.autoplay) engine::Log::Info("random seed {0}", config.randomSeed);
-    registerScenes();
-    std::string scene = chooseScene(opt);
-    if (stageOpen(scene)) GameScene::CurrencyStage = opt.stage;  // -1: the player's current stage
+    registerToolScenes();
+    GameServices::Install();
+    std::string scene = opt.scene.empty() ? std::string("00_Intro") : opt.scene;
+    if (opt.stage > 0) LoadingScene::StageOverride = opt.stage;
+    if (scene == StageScene::kSceneName) {
+        // Opened without the start-up: the profile still comes first.
+        if (UserManager* user = UserManager::Instance()) user->Initialize();
+        GameScene::CurrencyStage = opt.stage;  // -1: the player's current stage
+    }
     // A picture in another language leaves the player's own choice as it was.
     ScreenshotLanguage language(opt.lang);
+    // Nothing waits on a form a person has to answer, except a person at the window.
+    if (headless) FormAnswerer::Install();
+    if (!headless && opt.screenshot.empty() && opt.autoplay) installAutoPlayer(opt);
     if (!engine::SceneManager::LoadSceneNow(scene)) {
+        std::fprintf(stderr, "brickvolley: there is no scene %s\n", scene.c_str());
         listScenes(app);
-        return 2;
+        return kExitUsage;
     }
 
+    const bool stage = reachesStage(scene);
     if (headless) {
-        if (stageOpen(scene) && opt.autoplay) return autoplayHeadless(app, opt);
-        if (stageOpen(scene) && !opt.screenshot.empty()) return stageScreenshot(app, opt);
-        if (stageOpen(scene) && opt.stage > 0) return describeStage(app, opt);
+        if (stage && opt.autoplay) return autoplayHeadless(app, opt);
+        if (stage && !opt.screenshot.empty())
+            return stageForPicture(app, opt, 0) &&
+                           engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height})
+                       ? 0
+                       : kExitFailed;
+        if (stage && opt.stageGiven) return describeStage(app, opt);
+        if (stage && !reachStage(app)) return kExitFailed;
         app.RunFrames(opt.frames >= 0 ? opt.frames : 60);
         if (opt.screenshot.empty()) return 0;
-        return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : 1;
+        return engine::Screenshot::Capture(opt.screenshot, {opt.width, opt.height}) ? 0 : kExitFailed;
     }
     if (!opt.screenshot.empty()) {
         // Capture the last of N frames in the window, then leave.
         bool written = false;
         window->onScreenshot = [&](const std::string&, bool ok) { written = ok; };
-        if (stageOpen(scene)) {
-            if (!stageForPicture(app, opt, 1)) return 1;
+        if (stage) {
+            if (!stageForPicture(app, opt, 1)) return kExitFailed;
         } else {
             app.RunFrames((opt.frames > 0 ? opt.frames : 60) - 1);
         }
         window->RequestScreenshot(opt.screenshot);
         app.Tick();
-        return written ? 0 : 1;
+        return written ? 0 : kExitFailed;
     }
-    if (stageOpen(scene) && opt.autoplay) installAutoPlayer(opt);
     if (opt.frames >= 0) {
         app.RunFrames(opt.frames);
         return 0;

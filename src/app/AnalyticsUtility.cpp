@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "platform/AdvertService.h"
 #include "platform/DataFolder.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/RotatingLog.h"
@@ -73,6 +75,18 @@ void AnalyticsUtility::SendEventOnce(const std::string& eventName, const std::ve
                                      const std::vector<std::string>& values, const std::string& onceFlagKey) {
     if (keys.size() != values.size()) return;
     if (onceAllowed(eventName, onceFlagKey)) SendEvent(eventName, keys, values);
+}
+
+void AnalyticsUtility::SendADEvent(const std::string& adUnitId, const AdRevenueInfo& adInfo) {
+    SendEvent("ad_impression", {"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value", "currency"},
+              {kAdPlatform, adInfo.networkName, adUnitId, adInfo.adFormat,
+               engine::Format("{0}", adInfo.revenue), "USD"});
+}
+
+void AnalyticsUtility::SendADEvent(const AdRevenueInfo& adInfo) {
+    SendEvent(
+        kAttributionEvent, {"source", "revenue", "currency", "revenue_network", "revenue_unit"},
+        {kAdPlatform, engine::Format("{0}", adInfo.revenue), "USD", adInfo.networkName, adInfo.placement});
 }
 
 const std::vector<AnalyticsUtility::Event>& AnalyticsUtility::Sent() {

@@ -1,11 +1,15 @@
 #pragma once
-// Named events with text parameters for the analytics service. Events are written as JSON lines
-// to "analytics.jsonl" in the data folder and kept in memory (the last few thousand) so tests
-// can read what was sent. Failures are never reported to the caller.
+// Named events with text parameters for the analytics service, and advert revenue for the
+// analytics and the attribution services. Events are written as JSON lines to "analytics.jsonl"
+// in the data folder and kept in memory (the last few thousand) so tests can read what was sent;
+// attribution records go the same way under the name "attribution_ad_revenue". Failures are never
+// reported to the caller.
 
 #include <string>
 #include <utility>
 #include <vector>
+
+struct AdRevenueInfo;
 
 class AnalyticsUtility {
   public:
@@ -25,6 +29,15 @@ class AnalyticsUtility {
                               const std::string& onceFlagKey);
     static void SendEventOnce(const std::string& eventName, const std::vector<std::string>& keys,
                               const std::vector<std::string>& values, const std::string& onceFlagKey);
+
+    /// Advert revenue to the analytics service: "ad_impression" with "ad_platform", "ad_source",
+    /// "ad_unit_name", "ad_format", "value" and "currency" = "USD".
+    static void SendADEvent(const std::string& adUnitId, const AdRevenueInfo& adInfo);
+    /// Advert revenue to the attribution service: source, revenue in USD, network, placement.
+    static void SendADEvent(const AdRevenueInfo& adInfo);
+    /// The mediation service's name, as the revenue events carry it.
+    static constexpr const char* kAdPlatform = "LocalMediation";
+    static constexpr const char* kAttributionEvent = "attribution_ad_revenue";
 
     /// Events sent in this run, oldest first.
     static const std::vector<Event>& Sent();

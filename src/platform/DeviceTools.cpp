@@ -1,5 +1,7 @@
 #include "platform/DeviceTools.h"
 
+#include <SDL.h>
+
 #include <openssl/rand.h>
 
 #include <cctype>
@@ -9,6 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
+#include "platform/WebPage.h"
 
 namespace {
 std::mutex g_mutex;
@@ -101,4 +105,36 @@ std::string DeviceTools::NationalCode() {
 void DeviceTools::SetLocaleForTests(std::optional<std::string> posixLocale) {
     std::lock_guard lock(g_mutex);
     g_localeForTests = std::move(posixLocale);
+}
+
+bool DeviceTools::IsGameServicesPlatform() {
+#if defined(__ANDROID__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+namespace {
+std::vector<std::string>& shared() {
+    static std::vector<std::string> s;
+    return s;
+}
+}  // namespace
+
+void DeviceTools::Share(const std::string& title, const std::string& text) {
+    shared().push_back(title + "\n" + text);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText((title + "\n" + text).c_str()) == 0) {
+        engine::Log::Info("DeviceTools - shared to the clipboard: {0}", title);
+        return;
+    }
+    engine::Log::Info("DeviceTools - share: {0} {1}", title, text);
+}
+
+const std::vector<std::string>& DeviceTools::Shared() {
+    return shared();
+}
+
+void DeviceTools::OpenSocialPage() {
+    WebPage::Open(Settings::GetString("socialUrl"));
 }

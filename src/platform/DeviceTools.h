@@ -9,9 +9,13 @@
 //
 // The locale comes from the environment (LC_ALL, then LC_MESSAGES, then LANG, in the POSIX form
 // "ko_KR.UTF-8"); tests set it directly.
+//
+// Sharing on the desktop puts the title and text on the clipboard (with a window; otherwise it is
+// logged); the social page is the setting "socialUrl", opened in the browser.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class DeviceTools {
   public:
@@ -26,6 +30,15 @@ class DeviceTools {
     static bool IsKorean();
     /// Upper-case ISO 3166-1 country code of the device ("KR", "US"); empty when the locale names none.
     static std::string NationalCode();
+
+    /// Whether this build runs on the platform with game services (the phone build); false here.
+    static bool IsGameServicesPlatform();
+    /// Shares `text` under `title` (the desktop: the clipboard). Every share is remembered.
+    static void Share(const std::string& title, const std::string& text);
+    /// Shares made in this run, oldest first, as "title\ntext".
+    static const std::vector<std::string>& Shared();
+    /// Opens the game's social-network page.
+    static void OpenSocialPage();
 
     /// Uses `posixLocale` (e.g. "ko_KR.UTF-8") instead of the environment; nullopt returns to it.
     static void SetLocaleForTests(std::optional<std::string> posixLocale);

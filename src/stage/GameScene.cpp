@@ -21,6 +21,7 @@
 #include "platform/PlayerPrefs.h"
 #include "profile/TimeManager.h"
 #include "profile/UserManager.h"
+#include "stage/StageScene.h"
 #include "stage/aim/Guide.h"
 #include "stage/balls/BallData.h"
 #include "stage/balls/CheckBallDeadLine.h"
@@ -35,6 +36,7 @@
 #include "stage/items/Laser.h"
 #include "stage/items/RocketData.h"
 #include "stage/screen/InGameScene.h"
+#include "stage/screen/StageFlow.h"
 #include "ui/AudioManager.h"
 #include "ui/InputManager.h"
 #include "ui/LocalizationTextIds.h"
@@ -242,7 +244,13 @@ void GameScene::entryActions() {
                 screen->SetRemainLineText(m_remainLine);
                 screen->DownButtonSetup(m_status);
             }
-            if (isClear()) {
+            if (m_isMapMissing) {
+                // An empty field here is no clear: nothing was ever built.
+                engine::Log::Error("GameScene - stage {0} cannot be played: its map is missing or broken",
+                                   m_stageNumber);
+                UIBlind::Hide();
+                setStatus(GameStatus::RESULT);
+            } else if (isClear()) {
                 setStatus(GameStatus::WAIT);
             } else if (isEmptyMap()) {
                 setStatus(GameStatus::END);
@@ -279,7 +287,12 @@ void GameScene::entryActions() {
             removeResume();  // the stage is finished: a continue takes a new snapshot
             UIBlind::Hide();
             resumePlay();
-            if (isClear()) {
+            if (m_isMapMissing) {
+                // Nothing was played, so nothing is granted: the player is told and goes back.
+                NoticePopup::OneButtonShow(static_cast<int>(UIText::ERROR),
+                                           static_cast<int>(StartupText::STAGE_BROKEN),
+                                           [stage = m_stageNumber] { leaveBrokenStage(stage); });
+            } else if (isClear()) {
                 activeUIBackground(true);
                 if (UIManager* ui = UIManager::Instance()) ui->ShowPopup("GameResult");
             } else if (UIManager* ui = UIManager::Instance()) {
@@ -319,6 +332,15 @@ bool unreadableSaveWithPopup(UserManager& user) {
     return true;
 }
 }  // namespace
+
+void GameScene::leaveBrokenStage(int stage) {
+    UserManager* user = UserManager::Instance();
+    int current = user ? user->Stage() : 1;
+    int back = current != stage ? current : stage - 1;
+    if (back < 1) return;  // nowhere to go back to: the notice closes on the broken stage
+    CurrencyStage = back;
+    StageFlow::ChangeScene(StageScene::kSceneName, false);
+}
 
 engine::Routine GameScene::initBranch() {
     State<GameStatus>* state = m_stateMachine.main();
@@ -479,6 +501,7 @@ int GameScene::getTargetScore() {
 }
 
 bool GameScene::isClear() {
+    if (m_isMapMissing) return false;
     for (auto& w : BlockData::Pool()) {
         BlockController* b = w.get();
         if (b && b->isBlock && b->enabled() && b->gameObject()->activeInHierarchy()) return false;
@@ -567,6 +590,8 @@ void GameScene::createMap(int stageNumber) {
                 }
             engine::Log::Info("GameScene - stage {0}: map {1}, {2} blocks", stageNumber, mapNumber,
                               plan.size());
+        } else {
+            m_isMapMissing = true;
         }
         if (balls) balls->baseCount = m_stageData.ball;
     } else if (m_type == ContentsType::Line) {
@@ -576,6 +601,8 @@ void GameScene::createMap(int stageNumber) {
             BlockData::Restore(false);
             for (auto& w : BlockData::Pool())
                 if (BlockController* b = w.get(); b && b->hp() == 0) b->initHp(100);
+        } else {
+            m_isMapMissing = true;
         }
         if (balls) balls->baseCount = 50;
     }

@@ -136,7 +136,15 @@ class GameScene : public engine::Behaviour {
     void setTouchType(TouchType t) { m_touchType = t; }
 
     int getTargetScore();
+    /// No block is left. Never true for a stage whose map is missing or broken.
     bool isClear();
+    /// The stage's map could not be built (no map, or one that does not parse): the stage goes
+    /// straight to RESULT and is neither a clear nor a failure. (A map that parses but holds no
+    /// block is a stage, cleared at once.)
+    bool isMapMissing() const { return m_isMapMissing; }
+    /// After a broken stage: back to the player's current stage, or to the stage before when the
+    /// broken one is the current stage; nowhere before stage 1.
+    static void leaveBrokenStage(int stage);
     bool isEmptyMap();
     int getDownStep();
     void renewRemainLine();
@@ -247,6 +255,7 @@ class GameScene : public engine::Behaviour {
     bool m_resuming = false;
     /// The snapshot read at opening, until INIT has applied it.
     std::optional<StageResume::Snapshot> m_resume;
+    bool m_isMapMissing = false;
 
     engine::Coroutine m_statusRoutine;
     engine::Coroutine m_warningRoutine;

@@ -18,6 +18,7 @@ StageRun StageRun::Of(GameScene& scene) {
     r.targetScore = scene.m_targetScore;
     r.ended = scene.status() == GameStatus::RESULT;
     r.clear = r.ended && scene.isClear();
+    r.broken = scene.isMapMissing();
     r.turns = scene.turn();
     r.score = scene.m_score;
     r.stars = r.clear ? scene.getStar() : 0;
@@ -26,6 +27,7 @@ StageRun StageRun::Of(GameScene& scene) {
 }
 
 const char* StageRun::result() const {
+    if (broken) return "broken";
     if (!ended) return "stuck";
     return clear ? "clear" : "fail";
 }

@@ -20,6 +20,9 @@ struct StageRun {
     /// The stage reached RESULT; `clear` tells a clear from a failure.
     bool ended = false;
     bool clear = false;
+    /// The stage's map is missing or broken: it ended without being played, neither cleared nor
+    /// failed, and earns nothing.
+    bool broken = false;
     int turns = 0;
     int score = 0;
     /// 0 when not cleared.
@@ -33,7 +36,7 @@ struct StageRun {
     /// The stage as the controller holds it now.
     static StageRun Of(GameScene& scene);
 
-    /// "clear", "fail" or "stuck".
+    /// "clear", "fail", "broken" or "stuck".
     const char* result() const;
     /// One line: stage, result, turns, score, stars.
     std::string Describe() const;

@@ -27,6 +27,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "stage/GameScene.h"
+#include "stage/GameServices.h"
 #include "stage/Physics2DSetting.h"
 #include "stage/aim/Guide.h"
 #include "stage/balls/BallController.h"
@@ -157,15 +158,7 @@ void ensureServices() {
     GameParticleManager::Instance();
     UIManager::Instance();
     InputManager::Instance();
-    if (!AudioManager::Instance()) {
-        GameObject* go = GameObject::Create(AudioManager::kObjectName);
-        auto* audio = go->AddComponent<AudioManager>();
-        auto& store = engine::Application::Get().assets();
-        for (const std::string& address : store.GetAddresses("Sound"))
-            if (auto clip = store.Load<engine::AudioClip>(address)) audio->clipArray.push_back(clip);
-        audio->Initialize();
-        engine::Object::DontDestroyOnLoad(go);
-    }
+    GameServices::StartAudio();
 }
 
 void buildStageScene() {

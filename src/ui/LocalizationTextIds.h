@@ -232,3 +232,25 @@ enum class MenuText : int32_t {
     STORE_TITLE = 11900,
     STORE_TAB_BALLS = 11901,
 };
+
+/// Start-up, the terms agreement and the vendor stand-ins' own screens (11000..11199).
+enum class StartupText : int32_t {
+    ADVERT = 11000,
+    ADVERT_PLACEHOLDER = 11001,
+    REWARD_IN = 11002,  // "{0}" = seconds left
+    REWARD_EARNED = 11003,
+    CONSENT_TITLE = 11004,
+    CONSENT_BODY = 11005,
+    CONSENT_ACCEPT = 11006,
+    CONSENT_DECLINE = 11007,
+    MORE_GAMES_BODY = 11008,
+    OPEN_STORE = 11009,
+    AGREE_TITLE = 11010,
+    AGREE_GAME_TERMS = 11011,
+    AGREE_PERSONAL = 11012,
+    AGREE_VIEW = 11013,
+    AGREE_GAME_SUMMARY = 11014,
+    AGREE_PERSONAL_SUMMARY = 11015,
+    AGREE_BOTH = 11016,
+    STAGE_BROKEN = 11017,  // a stage whose map is missing or damaged
+};

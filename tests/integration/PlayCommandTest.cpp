@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -88,13 +90,61 @@ TEST_F(PlayCommandTest, HeadlessStageFiveSaysWhatItIsAndExits) {
     EXPECT_GT(std::stoi(m[5]), 0);
 }
 
-TEST_F(PlayCommandTest, BadArgumentsAreRefusedWithTheUsage) {
-    for (const char* args : {"--stage x", "--stages 5-2", "--aim 120", "--seed"}) {
+TEST_F(PlayCommandTest, BadArgumentsAreRefusedWithAReasonAndTheUsage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--stage x", "--stage"},
+        {"--stage 0", "--stage"},
+        {"--width 0", "--width"},
+        {"--stages 5-2", "--stages"},
+        {"--aim 120", "--aim"},
+        {"--seed", "--seed"},
+        {"--frobnicate", "unknown argument --frobnicate"},
+        {"--screenshot x.jpg", "PNG"},
+        {"--screenshot x.png --fire", "--fire"},
+        {"--screenshot x.png --paused", "does not pause"},
+    };
+    for (const auto& [args, reason] : cases) {
         SCOPED_TRACE(args);
         Result r = Run(std::string("--headless ") + args);
         EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(reason), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
     }
+}
+
+TEST_F(PlayCommandTest, HelpNamesEveryFlagAndTheScenes) {
+    Result r = Run("--help");
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* flag : {"--stage", "--headless", "--frames", "--autoplay", "--stages", "--screenshot",
+                             "--aim", "--fire", "--paused", "--windowed", "--width", "--height", "--scene",
+                             "--data-dir", "--seed", "00_Intro", "02_Game", "AgreeScene"})
+        EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(PlayCommandTest, ClearsOfTheBotAreKeptAndTheNextRunOpensTheCurrentStage) {
+    Result played = Run("--headless --autoplay --stages 1-3 --seed 7");
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    std::ifstream file(data.file("MAIN.json"));
+    std::string profile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(profile, m, std::regex(R"re("Stage":(\d+).*"Star":"(\d*)")re"))) << profile;
+    int cleared = static_cast<int>(m[2].length());
+    EXPECT_EQ(std::stoi(m[1]), cleared + 1);
+    // Every clear of the run holds its stars.
+    std::regex clearLine(R"(stage +\d+ +clear .* stars (\d))");
+    std::string stars;
+    for (std::sregex_iterator it(played.output.begin(), played.output.end(), clearLine), end; it != end; ++it)
+        stars += (*it)[1];
+    EXPECT_EQ(m[2].str(), stars.substr(0, static_cast<size_t>(cleared)));
+
+    Result next = Run("--headless --stage");
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_NE(next.output.find("stage " + std::to_string(cleared + 1) + ": map"), std::string::npos)
+        << next.output;
+
+    std::ofstream(data.file("MAIN.json")) << R"({"Stage":5})";
+    Result fifth = Run("--headless --stage");
+    EXPECT_NE(fifth.output.find("stage 5: map"), std::string::npos) << fifth.output;
 }
 
 TEST_F(PlayCommandTest, HeadlessAutoplayPrintsALinePerStageAndASummary) {

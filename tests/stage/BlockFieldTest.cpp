@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
+#include "stage/StageRun.h"
 #include "stage/blocks/BlockController.h"
 #include "stage/effects/SpriteText.h"
 #include "stage/field/BlockData.h"
@@ -174,12 +175,22 @@ TEST_F(BlockFieldTest, AFieldClearAtIdleEndsInTheResultOneSecondLater) {
     EXPECT_EQ(scene->m_turn, 1);  // no turn was played
 }
 
-TEST_F(BlockFieldTest, ABrokenMapIsLoggedAndTheStageStillRunsSafely) {
-    engine::LogCapture cap;
-    AddMap(1, "this is not a map\n1100,,x.\n");
-    GameScene* scene = Open(1);
-    ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT));
-    EXPECT_TRUE(cap.Contains("header"));
-    EXPECT_EQ(BlockData::TotalCount, 0);
-    EXPECT_TRUE(scene->isClear());
+TEST_F(BlockFieldTest, AMissingOrBrokenMapIsLoggedAndNeverCountsAsACleared) {
+    for (bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "missing" : "broken");
+        engine::LogCapture cap;
+        if (!missing) AddMap(1, "this is not a map\n1100,,x.\n");
+        GameScene* scene = Open(missing ? 0 : 1);  // no map has the number 0
+        ASSERT_TRUE(RunUntilStatus(GameStatus::RESULT));
+        EXPECT_TRUE(cap.Contains(missing ? "no map" : "header"));
+        EXPECT_TRUE(cap.Contains("cannot be played"));
+        EXPECT_EQ(BlockData::TotalCount, 0);
+        EXPECT_TRUE(scene->isMapMissing());
+        EXPECT_FALSE(scene->isClear());
+        StageRun run = StageRun::Of(*scene);
+        EXPECT_TRUE(run.broken);
+        EXPECT_FALSE(run.clear);
+        EXPECT_EQ(run.stars, 0);
+        EXPECT_STREQ(run.result(), "broken");
+    }
 }

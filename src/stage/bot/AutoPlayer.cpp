@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "app/Adapter.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -111,7 +112,14 @@ StageRun AutoPlayer::PlayStage(engine::Application& app, int stage, const Settin
     AutoPlayer* bot = Install(settings);
     StageRun run;
     run.stage = stage;
-    // The last stage's next or retry button may have opened this stage already.
+    // The last stage's next or retry button may have opened this stage already, or be about to
+    // (after its interstitial).
+    app.RunUntil(
+        [] {
+            Adapter* adapter = Adapter::Existing();
+            return !adapter || !adapter->isWaitingChanged();
+        },
+        Adapter::kAdFullWaitSeconds + 1.f);
     GameScene* open = GameScene::Instance();
     bool fresh = open && GameScene::CurrencyStage == stage && open->status() != GameStatus::RESULT &&
                  open->turn() == 1;
@@ -148,7 +156,9 @@ void AutoPlayer::Summary::Add(const StageRun& run) {
     ++stages;
     turns += run.turns;
     stars += run.stars;
-    if (!run.ended)
+    if (run.broken)
+        ++broken;
+    else if (!run.ended)
         ++stuck;
     else if (run.clear)
         ++cleared;
@@ -161,7 +171,9 @@ std::string AutoPlayer::Summary::Describe() const {
     std::snprintf(line, sizeof line,
                   "autoplay: %d stages, %d cleared, %d failed, %d stuck; %d turns, %d stars", stages, cleared,
                   failed, stuck, turns, stars);
-    return line;
+    std::string text = line;
+    if (broken > 0) text += "; " + std::to_string(broken) + " broken (no map)";
+    return text;
 }
 
 // ---- choosing the aim ---------------------------------------------------------------------------------
@@ -410,8 +422,15 @@ void AutoPlayer::handleResult(GameScene& g) {
     UIScreen* top = ui ? ui->PeekPopup() : nullptr;
     if (!top) return;
     m_resultFrames = 0;
+    // A stage that could not be built ends at its notice: nothing to record but the attempt.
+    if (g.isMapMissing() && !m_run) {
+        m_run = StageRun::Of(g);
+        OnStageEnd.Invoke(*m_run);
+    }
     if (auto* notice = dynamic_cast<NoticePopup*>(top)) {
-        pressButton(notice->cancelButton() ? notice->cancelButton() : notice->okButton());
+        bool pressed = pressButton(notice->cancelButton() ? notice->cancelButton() : notice->okButton());
+        // Its button takes the player away from the broken stage.
+        if (g.isMapMissing()) m_leaving = pressed;
     } else if (auto* reward = dynamic_cast<RewardPopup*>(top)) {
         pressButton(reward->confirmButton());
     } else if (auto* fail = dynamic_cast<FailPopup*>(top)) {

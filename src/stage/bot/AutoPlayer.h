@@ -59,7 +59,7 @@ class AutoPlayer : public engine::Behaviour {
 
     /// Totals over several stages.
     struct Summary {
-        int stages = 0, cleared = 0, failed = 0, stuck = 0, stars = 0, turns = 0;
+        int stages = 0, cleared = 0, failed = 0, stuck = 0, broken = 0, stars = 0, turns = 0;
         void Add(const StageRun& run);
         std::string Describe() const;
     };

@@ -5,10 +5,12 @@
 #include "ui/UIManager.h"
 
 void StageFlow::ChangeScene(const std::string& sceneName, bool isShowAd) {
-    // The interstitial is asked for and the scene changes at once; the advert service shows it
-    // over the loading scene.
-    if (isShowAd)
-        if (Adapter* adapter = Adapter::Instance()) adapter->Send(MESSAGE::AD_FULL);
+    // Through the platform bridge: the stage flow goes inactive, the stage's item use is
+    // reported, and with `isShowAd` the interstitial comes first.
+    if (Adapter* adapter = Adapter::Instance()) {
+        adapter->ChangeScene(sceneName, isShowAd);
+        return;
+    }
     if (UIManager* ui = UIManager::Instance())
         ui->ChangeScene(sceneName);
     else

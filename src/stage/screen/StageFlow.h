@@ -1,6 +1,7 @@
 #pragma once
 // Leaving the play scene from its popups (next, retry, the option popup's retry): the scene
-// change every game screen goes through, with the interstitial advert when one is due.
+// change every game screen goes through (Adapter::ChangeScene), with the interstitial advert
+// when one is due.
 
 #include <string>
 

@@ -1,0 +1,32 @@
+#include "app/LoadingScene.h"
+
+#include "app/Adapter.h"
+#include "app/AppHooks.h"
+#include "app/SceneBackdrop.h"
+#include "app/StartupClock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+
+void LoadingScene::Register() {
+    engine::SceneManager::Register(kSceneName, [] {
+        SceneBackdrop::Build();
+        engine::GameObject::Create("Loading")->AddComponent<LoadingScene>();
+    });
+}
+
+void LoadingScene::Start() {
+    StartCoroutine(handOver());
+}
+
+engine::Routine LoadingScene::handOver() {
+    co_await engine::WaitForSecondsRealtime(kWaitSeconds);
+    const AppHooks& hooks = AppHooks::Get();
+    int stage = hooks.highestStage ? hooks.highestStage() : 1;
+    if (StageOverride > 0) {
+        stage = StageOverride;
+        StageOverride = -1;
+    }
+    if (hooks.setCurrencyStage) hooks.setCurrencyStage(stage);
+    StartupClock::Mark(StartupClock::LoadingDone);
+    if (Adapter* adapter = Adapter::Instance()) adapter->ChangeScene(kGameScene, false);
+}

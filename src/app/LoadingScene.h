@@ -1,0 +1,26 @@
+#pragma once
+// "04_Loading": the hand-over into the play scene. A quarter second of real time, then the stage
+// to open is set (the profile's highest unlocked stage) and the scene changes to "02_Game"
+// without an interstitial. The way back into the game after a language or a cloud-data change.
+
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+
+class LoadingScene : public engine::Behaviour {
+  public:
+    static constexpr const char* kSceneName = "04_Loading";
+    static constexpr const char* kGameScene = "02_Game";
+    static constexpr float kWaitSeconds = 0.25f;
+
+    /// A stage named on the command line: opened instead of the highest unlocked stage, once.
+    /// -1: none.
+    static inline int StageOverride = -1;
+
+    static void Register();
+
+  protected:
+    void Start() override;
+
+  private:
+    engine::Routine handOver();
+};

@@ -1,0 +1,162 @@
+#include "platform/VendorPanel.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ProceduralTexture.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using engine::Color;
+using engine::RectTransform;
+
+namespace {
+constexpr float kCardWidth = 600.f;
+constexpr float kCardHeight = 560.f;
+constexpr float kButtonHeight = 96.f;
+constexpr float kMargin = 36.f;
+const Color kBackdrop = Color::FromRGBA8(4, 6, 14, 224);
+const Color kCard = Color::FromRGBA8(28, 34, 62);
+const Color kText = Color::FromRGBA8(240, 244, 255);
+const Color kMuted = Color::FromRGBA8(176, 188, 220);
+const Color kSecondButton = Color::FromRGBA8(70, 80, 118);
+
+const char* english(VendorText id) {
+    static constexpr std::array<const char*, 12> kEnglish = {
+        "Advertisement",
+        "This is where an advert plays.",
+        "Close",
+        "Reward in {0} s",
+        "Reward earned",
+        "Your privacy",
+        "We and our advert partners use data from this device to show adverts that suit you. You "
+        "can change your choice later under Information.",
+        "Accept",
+        "Decline",
+        "More games",
+        "Other games from our studio are waiting for you.",
+        "Open the store",
+    };
+    auto i = static_cast<size_t>(id);
+    return i < kEnglish.size() ? kEnglish[i] : "";
+}
+
+/// A rect centred on its parent's point (`x`, `y` from the parent's centre, y up).
+RectTransform* centred(const char* name, engine::Transform* parent, float x, float y, float w, float h) {
+    RectTransform* rt = RectTransform::Create(name, parent);
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta({w, h});
+    rt->SetAnchoredPosition({x, y});
+    return rt;
+}
+
+engine::Text* label(RectTransform* rt, VendorText id, int size, Color color, bool bold) {
+    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    t->text = VendorPanel::Say(id, t);
+    t->fontSize = size;
+    t->color = color;
+    t->bold = bold;
+    t->alignment = engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
+    t->resizeTextForBestFit = true;
+    t->resizeTextMaxSize = size;
+    t->resizeTextMinSize = std::max(12, size / 2);
+    return t;
+}
+
+std::shared_ptr<engine::Sprite> rounded() {
+    static std::weak_ptr<engine::Sprite> cached;
+    if (auto s = cached.lock()) return s;
+    auto s =
+        engine::Sprite::FromTexture(engine::ProceduralTexture::RoundedRect(64, 64, 20.f, Color::white()));
+    s->border = {24.f, 24.f, 24.f, 24.f};
+    cached = s;
+    return s;
+}
+}  // namespace
+
+std::string VendorPanel::Say(VendorText id, engine::Text* label, const std::string& value) {
+    if (Texts) {
+        std::string s = Texts(id, value, label);
+        if (!s.empty()) return s;
+    }
+    if (label) label->language = "en";
+    return engine::Format(english(id), value);
+}
+
+VendorPanel::Parts VendorPanel::Open(const std::string& name, VendorText title, VendorText body,
+                                     std::vector<Button> buttons, Color accent) {
+    Parts parts;
+    engine::GameObject* root = engine::GameObject::CreateWith<RectTransform>(name);
+    engine::Object::DontDestroyOnLoad(root);
+    parts.root = root;
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(kSortingOrder);
+    root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    // A scene without UI has no event system; the panel brings its own (it goes with the panel).
+    if (!engine::EventSystem::current())
+        engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
+
+    // The backdrop catches every touch, so nothing under the panel reacts.
+    RectTransform* back = RectTransform::Create("Backdrop", root->transform());
+    back->SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    back->SetSizeDelta({0.f, 0.f});
+    auto* dim = back->gameObject()->AddComponent<engine::Image>();
+    dim->color = kBackdrop;
+    dim->raycastTarget = true;
+
+    RectTransform* card = centred("Card", root->transform(), 0.f, 0.f, kCardWidth, kCardHeight);
+    auto* cardImage = card->gameObject()->AddComponent<engine::Image>();
+    cardImage->sprite = rounded();
+    cardImage->type = engine::Image::Type::Sliced;
+    cardImage->color = kCard;
+    cardImage->raycastTarget = true;
+    RectTransform* band = centred("Band", card, 0.f, kCardHeight * 0.5f - 12.f, kCardWidth - 48.f, 8.f);
+    auto* bandImage = band->gameObject()->AddComponent<engine::Image>();
+    bandImage->color = accent;
+    bandImage->raycastTarget = false;
+
+    parts.title =
+        label(centred("Title", card, 0.f, kCardHeight * 0.5f - 84.f, kCardWidth - 2.f * kMargin, 70.f), title,
+              44, kText, true);
+    parts.body =
+        label(centred("Body", card, 0.f, 20.f, kCardWidth - 2.f * kMargin, 240.f), body, 30, kMuted, false);
+
+    const float count = static_cast<float>(std::max<size_t>(buttons.size(), 1));
+    const float gap = 24.f;
+    const float width = (kCardWidth - 2.f * kMargin - gap * (count - 1.f)) / count;
+    float x = -kCardWidth * 0.5f + kMargin + width * 0.5f;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        Button& b = buttons[i];
+        RectTransform* rt =
+            centred(b.objectName.c_str(), card, x, -kCardHeight * 0.5f + kMargin + kButtonHeight * 0.5f,
+                    width, kButtonHeight);
+        auto* img = rt->gameObject()->AddComponent<engine::Image>();
+        img->sprite = rounded();
+        img->type = engine::Image::Type::Sliced;
+        img->color = i == 0 ? accent : kSecondButton;
+        img->raycastTarget = true;
+        auto* button = rt->gameObject()->AddComponent<engine::Button>();
+        button->SetTargetGraphic(img);
+        button->onClick.Add(std::move(b.onClick));
+        label(centred("Label", rt, 0.f, 0.f, width - 24.f, kButtonHeight - 16.f), b.label, 34, kText, true);
+        parts.buttons.push_back(rt->gameObject());
+        x += width + gap;
+    }
+    return parts;
+}
+
+void VendorPanel::Close(engine::GameObject* root) {
+    if (root) engine::Object::Destroy(root);
+}

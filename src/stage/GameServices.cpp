@@ -1,0 +1,160 @@
+#include "stage/GameServices.h"
+
+#include "app/AddressableManager.h"
+#include "app/AppHooks.h"
+#include "app/IntroScene.h"
+#include "app/LoadingScene.h"
+#include "app/MoreScene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Application.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "platform/CrossPromotion.h"
+#include "platform/Settings.h"
+#include "platform/VendorPanel.h"
+#include "profile/TimeManager.h"
+#include "profile/UserManager.h"
+#include "stage/GameScene.h"
+#include "stage/StageScene.h"
+#include "stage/data/DataManager.h"
+#include "stage/effects/GameParticleManager.h"
+#include "stage/screen/StageTexts.h"
+#include "ui/AgreePopup.h"
+#include "ui/AudioManager.h"
+#include "ui/Localization.h"
+#include "ui/LocalizationTextIds.h"
+#include "ui/UIManager.h"
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+
+}  // namespace
+
+void GameServices::StartAudio() {
+    if (AudioManager::Instance()) return;
+    engine::GameObject* go = engine::GameObject::Create(AudioManager::kObjectName);
+    auto* audio = go->AddComponent<AudioManager>();
+    auto& store = engine::Application::Get().assets();
+    for (const std::string& address : store.GetAddresses("Sound"))
+        if (auto clip = store.Load<engine::AudioClip>(address)) audio->clipArray.push_back(clip);
+    audio->Initialize();
+    engine::Object::DontDestroyOnLoad(go);
+}
+
+namespace {
+
+/// Start-up's services in their order. The game-server layer and the platform's cloud services
+/// join this list when they exist.
+std::vector<StartupService> services() {
+    return {
+        {"cross-promotion",
+         [] {
+             if (CrossPromotion* promo = CrossPromotion::Get())
+                 promo->Initialize(Settings::GetString("packageIdentifier"));
+         },
+         nullptr},
+        {"screen",
+         [] {
+             // The window backend keeps the screen awake while the game runs.
+             if (engine::Application* app = engine::Application::Current())
+                 app->SetTargetFrameRate(kTargetFrameRate);
+         },
+         nullptr},
+        {"profile",
+         [] {
+             if (UserManager* user = UserManager::Instance()) user->Initialize();
+         },
+         [] {
+             UserManager* user = UserManager::Instance();
+             return user && user->IsInitialization();
+         }},
+        {"assets",
+         [] {
+             if (AddressableManager* am = AddressableManager::Instance()) am->Initialized();
+         },
+         [] {
+             AddressableManager* am = AddressableManager::Instance();
+             return am && am->isInitialized();
+         }},
+        {"catalogue",
+         [] {
+             if (DataManager* data = DataManager::Instance()) data->init();
+         },
+         nullptr},
+        {"localisation", [] { StageTexts::EnsureLocalization(); }, nullptr},
+        {"audio", GameServices::StartAudio, nullptr},
+        {"effects",
+         [] {
+             if (GameParticleManager* effects = GameParticleManager::Instance()) effects->Initialized();
+         },
+         [] {
+             GameParticleManager* effects = GameParticleManager::Instance();
+             return effects && effects->IsInitialized();
+         }},
+        {"clock",
+         [] {
+             if (TimeManager* clock = TimeManager::Instance()) clock->Refresh();
+         },
+         nullptr},
+    };
+}
+/// The vendor screens' words from the text tables; empty (the English fallback) without them.
+std::string vendorText(VendorText id, const std::string& value, engine::Text* label) {
+    static constexpr std::pair<VendorText, int> kIds[] = {
+        {VendorText::AdvertTitle, static_cast<int>(StartupText::ADVERT)},
+        {VendorText::AdvertBody, static_cast<int>(StartupText::ADVERT_PLACEHOLDER)},
+        {VendorText::Close, static_cast<int>(UIText::CLOSE)},
+        {VendorText::RewardCountdown, static_cast<int>(StartupText::REWARD_IN)},
+        {VendorText::RewardEarned, static_cast<int>(StartupText::REWARD_EARNED)},
+        {VendorText::ConsentTitle, static_cast<int>(StartupText::CONSENT_TITLE)},
+        {VendorText::ConsentBody, static_cast<int>(StartupText::CONSENT_BODY)},
+        {VendorText::ConsentAccept, static_cast<int>(StartupText::CONSENT_ACCEPT)},
+        {VendorText::ConsentDecline, static_cast<int>(StartupText::CONSENT_DECLINE)},
+        {VendorText::MoreGamesTitle, static_cast<int>(UIText::MORE_GAMES)},
+        {VendorText::MoreGamesBody, static_cast<int>(StartupText::MORE_GAMES_BODY)},
+        {VendorText::MoreGamesOpen, static_cast<int>(StartupText::OPEN_STORE)},
+    };
+    Localization* loc = Localization::Instance();
+    if (!loc) return {};
+    for (const auto& [vendor, textId] : kIds)
+        if (vendor == id && loc->HasText(textId)) return engine::Format(loc->GetText(textId, label), value);
+    return {};
+}
+}  // namespace
+
+void GameServices::Install() {
+    AppHooks& hooks = AppHooks::Get();
+    hooks.services = services();
+    hooks.highestStage = [] {
+        UserManager* user = UserManager::Instance();
+        return user ? user->Stage() : 1;
+    };
+    hooks.setCurrencyStage = [](int stage) { GameScene::CurrencyStage = stage; };
+    hooks.leaveStage = [] { GameScene::IsActive = false; };
+    hooks.runningStageItems = []() -> std::optional<StageItemUse> {
+        GameScene* g = GameScene::Instance();
+        if (!g) return std::nullopt;
+        return StageItemUse{g->m_stageNumber, g->fb_itemAddCount, g->fb_itemBackCount, g->fb_itemLineCount,
+                            g->fb_itemRocketCount};
+    };
+    hooks.clearScreens = [] {
+        if (UIManager* ui = UIManager::Instance()) ui->Clear();
+    };
+    hooks.changeScene = [](const std::string& scene) {
+        if (UIManager* ui = UIManager::Instance())
+            ui->ChangeScene(scene);
+        else
+            engine::SceneManager::LoadScene(scene);
+    };
+    hooks.playtime = [] {
+        TimeManager* clock = TimeManager::Instance();
+        return clock ? clock->Playtime() : 0;
+    };
+    VendorPanel::Texts = vendorText;
+    IntroScene::Register();
+    AgreePopup::RegisterScene();
+    LoadingScene::Register();
+    MoreScene::Register();
+    StageScene::Register();
+}
