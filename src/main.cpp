@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Adapter.h"
 #include "app/LoadingScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -24,6 +25,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
+#include "platform/AdvertService.h"
 #include "platform/DataFolder.h"
 #include "profile/Item.h"
 #include "profile/UserManager.h"
@@ -49,6 +51,7 @@ struct Options {
     std::string popup;
     std::string lang;
     std::optional<Item::Type> item;
+    std::string panel;
     /// --stage was given, with or without a number.
     bool stageGiven = false;
     int frames = -1;
@@ -70,6 +73,8 @@ struct Options {
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitStuck = 3;
+/// Frames a stand-in's screen is shown before its picture (a rewarded advert's countdown has run).
+constexpr int kPanelFrames = 40;
 /// Simulated seconds a headless run may take to reach the stage's first turn.
 constexpr float kReachStageSeconds = 60.f;
 
@@ -78,7 +83,8 @@ constexpr const char* kUsage =
     "                   [--autoplay [--stages A-B]]\n"
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
-    "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n";
+    "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
+    "                   [--panel interstitial|rewarded|consent|more]\n";
 
 constexpr const char* kHelp =
     "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"
@@ -103,6 +109,9 @@ constexpr const char* kHelp =
     "  --stars N          with --popup GameResult: the result's stars (1..3), 0 its failed form\n"
     "  --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de\n"
     "                     es pt it tr hi th id vi); the player's own choice is kept\n"
+    "  --panel NAME       with --screenshot: show a platform stand-in's own screen over the stage:\n"
+    "                     interstitial, rewarded (its countdown), consent (the form) or more (the\n"
+    "                     cross-promotion page); the terms agreement is --scene AgreeScene\n"
     "  --windowed         with --screenshot: capture the window at its drawable size\n"
     "  --width W          headless screen and picture width in pixels (default 720)\n"
     "  --height H         headless screen and picture height in pixels (default 1280)\n"
@@ -221,6 +230,13 @@ bool parse(int argc, char** argv, Options& o) {
             for (const auto& [itemName, type] : items)
                 if (name == itemName) o.item = type;
             if (!o.item) return refuse("--item takes ball, clean, rocket or undo, not " + name);
+        } else if (a == "--panel") {
+            const char* v = next("--panel");
+            if (!v) return false;
+            o.panel = v;
+            if (o.panel != "interstitial" && o.panel != "rewarded" && o.panel != "consent" &&
+                o.panel != "more")
+                return refuse("--panel takes interstitial, rewarded, consent or more, not " + o.panel);
         } else if (a == "--stars") {
             if (!number("--stars", o.stars, 0, 3)) return false;
         } else if (a == "--popup" || a == "--lang") {
@@ -251,8 +267,8 @@ bool parse(int argc, char** argv, Options& o) {
     if (o.fire && !o.aim) return refuse("--fire releases an aim: give --aim DEG too");
     if (o.paused && !o.aim)
         return refuse("--paused needs --aim DEG: a stage waiting for its first aim does not pause");
-    if ((o.aim || o.paused || !o.popup.empty() || o.item) && o.screenshot.empty())
-        return refuse("--aim, --paused, --item and --popup go with --screenshot");
+    if ((o.aim || o.paused || !o.popup.empty() || o.item || !o.panel.empty()) && o.screenshot.empty())
+        return refuse("--aim, --paused, --item, --popup and --panel go with --screenshot");
     if (o.firstStage > 0 && o.stage < 0) o.stage = o.firstStage;
     if (o.stage > 0) o.stageGiven = true;
     return true;
@@ -318,6 +334,35 @@ int describeStage(engine::Application& app, const Options& opt) {
     return 0;
 }
 
+/// Opens a platform stand-in's own screen for its picture; nobody answers it.
+bool showPanel(engine::Application& app, const std::string& panel) {
+    if (FormAnswerer* answerer = FormAnswerer::Existing()) answerer->SetEnabled(false);
+    Adapter* adapter = Adapter::Instance();
+    if (!adapter) return false;
+    if (panel == "consent") {
+        adapter->ShowConsentForm();
+    } else if (panel == "more") {
+        adapter->Send(MESSAGE::MOREGAME, std::string(StageScene::kSceneName));
+    } else {
+        // An advert needs the service started and one loaded.
+        AdvertService* ads = AdvertService::Get();
+        if (!ads->isStarting()) adapter->GetTcfStringCheck();
+        bool rewarded = panel == "rewarded";
+        if (!app.RunUntil(
+                [ads, rewarded] { return rewarded ? ads->IsRewardedReady() : ads->IsInterstitialReady(); },
+                10.f)) {
+            engine::Log::Error("no advert loaded for the picture");
+            return false;
+        }
+        if (rewarded)
+            adapter->Send(MESSAGE::AD_REWARD_SHOW, std::string("preview"));
+        else
+            adapter->Send(MESSAGE::AD_FULL);
+    }
+    app.RunFrames(kPanelFrames);
+    return true;
+}
+
 /// Brings a stage to the moment of its picture: waiting, holding an aim, with the volley in
 /// flight, or paused; runs all frames but the last `keep`. False (with a log line) when it can't.
 bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
@@ -359,6 +404,7 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
         // Long enough for the result popup's stars, gauge and gifts to settle.
         after = std::max(after, opt.frames >= 0 ? opt.frames : 150);
     }
+    if (!opt.panel.empty() && !showPanel(app, opt.panel)) return false;
     app.RunFrames(std::max(after - keep, 0));
     return true;
 }
@@ -480,7 +526,8 @@ int main(int argc, char** argv) {
     // A picture in another language leaves the player's own choice as it was.
     ScreenshotLanguage language(opt.lang);
     // Nothing waits on a form a person has to answer, except a person at the window.
-    if (headless) FormAnswerer::Install();
+    // A scene opened by name is shown as it is.
+    if (headless && opt.scene.empty()) FormAnswerer::Install();
     if (!headless && opt.screenshot.empty() && opt.autoplay) installAutoPlayer(opt);
     if (!engine::SceneManager::LoadSceneNow(scene)) {
         std::fprintf(stderr, "brickvolley: there is no scene %s\n", scene.c_str());

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,8 +38,9 @@ class PlayCommandTest : public ::testing::Test {
             << "build the brickvolley target: " << gameBinary();
     }
 
-    Result Run(const std::string& args) {
-        std::string command = gameBinary() + " --data-dir " + data.path() + " " + args + " 2>&1";
+    /// Runs the game with `args`; `env` goes before it (an env(1) prefix).
+    Result Run(const std::string& args, const std::string& env = {}) {
+        std::string command = env + gameBinary() + " --data-dir " + data.path() + " " + args + " 2>&1";
         Result r;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return r;
@@ -200,4 +202,35 @@ TEST_F(PlayCommandTest, AnUnreadablePreferenceFileCostsOneLogLineNotTheGame) {
     r = Run("--headless --autoplay --stages 1-1 --seed 7");
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("prefs.json"), std::string::npos) << r.output;
+}
+
+TEST_F(PlayCommandTest, WithoutADisplayTheGameSaysSoAndHowToPlayHeadless) {
+    Result r = Run("", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless --autoplay"), std::string::npos) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+}
+
+TEST_F(PlayCommandTest, EveryStandInScreenCanBePictured) {
+    const std::string plain = out.file("stage.png");
+    ASSERT_EQ(Run("--screenshot " + plain).exitCode, 0);
+    auto stage = engine::ImageFile::Load(plain);
+    ASSERT_TRUE(stage);
+    for (const char* panel : {"interstitial", "rewarded", "consent", "more"}) {
+        SCOPED_TRACE(panel);
+        const std::string file = out.file(std::string(panel) + ".png");
+        Result r = Run("--screenshot " + file + " --panel " + panel);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto picture = engine::ImageFile::Load(file);
+        ASSERT_TRUE(picture);
+        // The dimmed backdrop changes nearly every pixel; the card's words are light.
+        EXPECT_GT(differingPixels(*picture, *stage, 0, 1280), 720 * 1280 / 2);
+        EXPECT_GT(whitePixels(*picture, 100, 400, 620, 900), 500);
+    }
+    const std::string agree = out.file("agree.png");
+    ASSERT_EQ(Run("--scene AgreeScene --screenshot " + agree).exitCode, 0);
+    auto picture = engine::ImageFile::Load(agree);
+    ASSERT_TRUE(picture);
+    EXPECT_GT(whitePixels(*picture, 60, 150, 660, 1150), 2000);
 }
