@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "stage/balls/BallController.h"
 #include "stage/balls/BallData.h"
 #include "stage/blocks/BlockController.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/BlockKind.h"
+#include "stage/items/ItemButton.h"
 #include "stage/items/RocketData.h"
 #include "stage/items/RocketObject.h"
 #include "stage/screen/InGameScene.h"
@@ -294,4 +297,29 @@ TEST_F(ItemsTest, TheRocketItemIsChargedEvenWithoutTargets) {
     Wallet(Item::Type::Rocket, 2, 0);
     Use(scene, Item::Type::Rocket);
     EXPECT_EQ(User().GetItem(static_cast<int>(Item::Type::Rocket)), 1);
+}
+
+TEST_F(ItemsTest, AnItemButtonShowsTheStockOrThePriceAndUsesItsItem) {
+    EXPECT_EQ(ItemButton::StockText(120, Item::Type::Ball), "99+");
+    EXPECT_EQ(ItemButton::StockText(100, Item::Type::Ball), "99+");
+    EXPECT_EQ(ItemButton::StockText(99, Item::Type::Ball), "99");
+    EXPECT_EQ(ItemButton::StockText(0, Item::Type::Undo), "100");
+
+    GameScene* scene = OpenMap({{2, 3, DEFULT, 30}, {4, 7, DEFULT, 30}});
+    ASSERT_NE(scene, nullptr);
+    ItemButton* clean = scene->uiScreen()->itemButtons[static_cast<size_t>(Item::Type::Clean)].get();
+    ASSERT_NE(clean, nullptr) << "the stage screen holds the item buttons";
+    Wallet(Item::Type::Clean, 1, 300);
+    EXPECT_EQ(clean->text->text, "1");
+    EXPECT_FALSE(clean->rubyImage->gameObject()->activeSelf());
+    clean->OnEvent();
+    app->RunUntil([scene] { return !scene->isItemRunning(); }, 5.f);
+    EXPECT_FALSE(Alive(At(2, 3)));
+    EXPECT_EQ(clean->text->text, "100") << "none left: the price";
+    EXPECT_TRUE(clean->rubyImage->gameObject()->activeSelf());
+    EXPECT_EQ(User().Coin(), 300);
+
+    ItemButton* undo = scene->uiScreen()->itemButtons[static_cast<size_t>(Item::Type::Undo)].get();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->interactable()) << "no undo in the first turn";
 }
