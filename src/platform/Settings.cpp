@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "engine/assets/AssetRoots.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -124,9 +126,11 @@ void Settings::SetForTests(std::string_view key, json value) {
 
 fs::path Settings::DefaultsFile() {
     const fs::path relative = fs::path("config") / kFileName;
-    if (const char* env = std::getenv("BRICKVOLLEY_ASSETS"); env && *env) {
+    // The first asset folder that has one: the override, the installed content, the source.
+    std::vector<std::string> roots = engine::AssetRoots::Default();
+    for (const std::string& root : roots) {
         std::error_code ec;
-        if (fs::path candidate = fs::path(env) / relative; fs::exists(candidate, ec)) return candidate;
+        if (fs::path candidate = fs::path(root) / relative; fs::exists(candidate, ec)) return candidate;
     }
     return fs::path(BV_SOURCE_ASSETS) / relative;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The game's configuration: hosts, package identifier, leaderboard codes, web addresses, the
 // development server's shared secret. Three layers, each overriding the one before key by key:
-//   1. the defaults, assets/config/settings.json (under $BRICKVOLLEY_ASSETS when it has one,
-//      else under the source assets folder);
+//   1. the defaults, config/settings.json in the first asset folder that has one
+//      ($BRICKVOLLEY_ASSETS, the installed content, the source assets folder; engine::AssetRoots);
 //   2. settings.json in the data folder;
 //   3. the file named by $BRICKVOLLEY_SETTINGS.
 // Read on first use and again on Reload(). A layer that cannot be read, or an override whose type

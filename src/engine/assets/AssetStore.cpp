@@ -1,5 +1,7 @@
 #include "engine/assets/AssetStore.h"
 
+#include "engine/assets/AssetRoots.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -54,11 +56,7 @@ std::string stemOf(const std::string& path) {
 }  // namespace
 
 AssetStore::AssetStore(Application&) {
-    std::vector<std::string> roots;
-    if (const char* env = std::getenv("BRICKVOLLEY_ASSETS"); env && *env) roots.emplace_back(env);
-    roots.emplace_back(BV_SOURCE_ASSETS);
-    roots.emplace_back(BV_GENERATED_ASSETS);
-    roots_ = std::move(roots);
+    roots_ = AssetRoots::Default();
 
     RegisterLoader<TextAsset>("text", [](const CatalogEntry& e) -> std::shared_ptr<TextAsset> {
         auto text = readFile(e.path, kMaxTextAssetBytes);
