@@ -18,13 +18,13 @@ class StageDataTest : public EngineTest {
 }  // namespace
 
 TEST_F(StageDataTest, StagesPastTheRepeatEndCycleThroughTheRepeatRange) {
-    ASSERT_EQ(StageData::RepeatStartMapFileNumber(), 20);
-    ASSERT_EQ(StageData::RepeatEndMapFileNumber(), 40);
+    ASSERT_EQ(StageData::RepeatStartMapFileNumber(), 40);
+    ASSERT_EQ(StageData::RepeatEndMapFileNumber(), 80);
     struct Case {
         int stage, map, bonus;
     };
-    for (Case c : {Case{1, 1, 0}, Case{40, 40, 0}, Case{41, 21, 10}, Case{60, 40, 20}, Case{61, 21, 20},
-                   Case{1000, 40, 200}}) {
+    for (Case c : {Case{1, 1, 0}, Case{80, 80, 0}, Case{81, 41, 10}, Case{120, 80, 20}, Case{121, 41, 20},
+                   Case{1000, 80, 200}}) {
         int bonus = -1;
         EXPECT_EQ(StageData::GetMapNumber(c.stage, &bonus), c.map) << "stage " << c.stage;
         EXPECT_EQ(bonus, c.bonus) << "stage " << c.stage;
@@ -33,7 +33,10 @@ TEST_F(StageDataTest, StagesPastTheRepeatEndCycleThroughTheRepeatRange) {
 
 TEST_F(StageDataTest, StageTypeComesFromTheMapKey) {
     EXPECT_EQ(StageData::GetStageType(1), StageType::E_Normal);
-    EXPECT_EQ(StageData::GetStageType(45), StageType::E_Normal);  // a repeated map
+    EXPECT_EQ(StageData::GetStageType(45), StageType::E_Normal);
+    EXPECT_EQ(StageData::GetStageType(14), StageType::E_Bonus);
+    EXPECT_EQ(StageData::GetStageType(28), StageType::E_Art);
+    EXPECT_EQ(StageData::GetStageType(110), StageType::E_Art);  // repeats map 70
     EXPECT_EQ(StageData::GetStageType(0), StageType::E_None);
     EXPECT_EQ(AddressableManager::Instance()->GetMapKey(12), "MapToolSave/12_N");
     EXPECT_EQ(AddressableManager::Instance()->GetMapKey(0), "");

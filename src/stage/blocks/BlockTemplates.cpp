@@ -458,7 +458,6 @@ GameObject* quarter(Transform* parent, int id) {
     Parts p = baseParts(parent, id, kQuarter);
     const float half = kQuarter / kCell;
     p.picture->transform()->SetLocalScale({half, half, 1.f});
-    if (engine::Transform* text = p.go->transform()->Find("Text")) text->SetLocalScale({half, half, 1.f});
     p.hit1->radius = kQuarter * 0.35f;
     p.hit2->radius = kQuarter * 0.35f;
     auto* b = finish<MiniBController>(p, id);

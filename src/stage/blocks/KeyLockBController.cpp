@@ -54,6 +54,7 @@ void KeyLockBController::showAttakedEffect(bool /*isRay*/) {
 
 void KeyLockBController::setup() {
     LockBController::setup();
+    DefultBController::changeSprite();  // the hit-point picture under the lock
     if (isActive) ChangeLockSprite();
 }
 

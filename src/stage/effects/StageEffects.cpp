@@ -1,6 +1,8 @@
 #include "stage/effects/StageEffects.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "app/AddressableManager.h"
 #include "engine/assets/AssetStore.h"
@@ -237,9 +239,37 @@ void StageEffects::Register(engine::AssetStore& store) {
         {"Particle/Item/FX_4", [](engine::Transform* p) { return blast(p, "FX_4"); }},
         {"Particle/Item/FX_5", [](engine::Transform* p) { return rewind(p, "FX_5"); }},
     };
-    for (const Entry& e : entries) {
-        if (store.HasTemplate(e.address)) continue;
-        store.RegisterTemplate(e.address, e.build);
-        store.AddEntry({e.address, "", "template", {"Particle"}, {}});
-    }
+    auto add = [&store](const std::string& address, std::function<GameObject*(engine::Transform*)> build) {
+        if (store.HasTemplate(address)) return;
+        store.RegisterTemplate(address, std::move(build));
+        store.AddEntry({address, "", "template", {"Particle"}, {}});
+    };
+    for (const Entry& e : entries) add(e.address, e.build);
+
+    // The special kinds' own effects: beams of breakers and healers, keys and locks opening,
+    // ghosts, shutters, breakers and rotating blocks breaking, the rotating block's turn.
+    const Color kLilac = Color::FromRGBA8(201, 184, 255);
+    auto kind = [&](const std::string& key,
+                    std::function<GameObject*(engine::Transform*, const std::string&)> make) {
+        std::string name = "FX_" + key;
+        add("Particle/Block/" + name, [make, name](engine::Transform* p) { return make(p, name); });
+    };
+    kind("1301_11", [](engine::Transform* p, const std::string& n) {
+        GameObject* go = laser(p, n);
+        go->transform()->SetLocalRotation(90.f);  // the column's beam
+        return go;
+    });
+    kind("1303_11", [](engine::Transform* p, const std::string& n) { return sparkle(p, n, kBeam); });
+    kind("1300_2", [](engine::Transform* p, const std::string& n) { return blockBreak(p, n, kGold); });
+    for (int id = 1101; id <= 1110; ++id)
+        kind(std::to_string(id) + "_2",
+             [](engine::Transform* p, const std::string& n) { return sparkle(p, n, kGold); });
+    kind("1111_19", [](engine::Transform* p, const std::string& n) { return sparkle(p, n, kWarm); });
+    kind("1120_2", [kLilac](engine::Transform* p, const std::string& n) { return blockBreak(p, n, kLilac); });
+    kind("1127_2", [](engine::Transform* p, const std::string& n) { return blockBreak(p, n, kSteel); });
+    kind("1123_2", [](engine::Transform* p, const std::string& n) { return blockBreak(p, n, kSteel); });
+    for (auto [id, index] :
+         {std::pair{1123, 11}, std::pair{1124, 12}, std::pair{1125, 13}, std::pair{1126, 14}})
+        kind(std::to_string(id) + "_" + std::to_string(index),
+             [](engine::Transform* p, const std::string& n) { return sparkle(p, n, kWarm); });
 }
