@@ -1,12 +1,21 @@
 // Cost of one physics step through the engine's layer against raw Box2D doing the same work:
 // 100 balls bouncing at constant speed inside a 9 x 11 field of blocks and walls, each contact
-// putting the ball back to its cruising speed as the game's balls do. Counters: `ours_us` and
-// `raw_us` per step, and `ratio` = ours / raw. Arg 1 runs with continuous collision, 0 without.
+// putting the ball back to its cruising speed as the game's balls do.
+//
+// BM_PhysicsBallsInField: the engine on Box2D (`ours_us`) against raw Box2D (`raw_us`) per
+// step, `ratio` = ours / raw; arg 1 with continuous collision, 0 without.
+// BM_BallFlight: the game's ball flight (the engine's swept circles, `flight_us`) against raw
+// Box2D with continuous collision (`box2d_ccd_us`) and against the hand-written limit
+// (`limit_us`: a loop over the same circles that knows the field is a grid of boxes, with the
+// same exact bounces); `x_limit` = flight / limit. `penetrations` and `box2d_penetrations`
+// count ball-steps that end with a centre inside a block (checked outside the timing).
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -72,6 +81,19 @@ void keepSpeed(b2Body* ball) {
     if (v.Normalize() > 1e-5f) ball->SetLinearVelocity(kSpeed * v);
 }
 
+/// Ball-steps whose centre lies inside a block (walls included).
+int64_t centresInside(const std::vector<b2Vec2>& centres) {
+    static const std::vector<Box> boxes = fieldBoxes();
+    int64_t n = 0;
+    for (const b2Vec2& c : centres)
+        for (const Box& b : boxes)
+            if (std::fabs(c.x - b.x) < b.w * 0.5f && std::fabs(c.y - b.y) < b.h * 0.5f) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
 // ---- raw Box2D ---------------------------------------------------------------------------------
 
 class RawField final : public b2ContactListener {
@@ -121,6 +143,12 @@ class RawField final : public b2ContactListener {
         begun_.clear();
     }
     int64_t contactsBegun() const { return contactsBegun_; }
+    std::vector<b2Vec2> centres() {
+        std::vector<b2Vec2> out;
+        for (b2Body* b = world_.GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_dynamicBody) out.push_back(b->GetPosition());
+        return out;
+    }
 
   private:
     void BeginContact(b2Contact* c) override {
@@ -148,7 +176,8 @@ struct SpeedKeeper : engine::Behaviour {
 
 class EngineField {
   public:
-    explicit EngineField(bool continuous) : app_(std::make_unique<engine::HeadlessBackend>()) {
+    explicit EngineField(engine::CollisionDetectionMode2D mode)
+        : app_(std::make_unique<engine::HeadlessBackend>()) {
         int blockLayer = engine::LayerMask::NameToLayer("Block");
         for (const Box& b : fieldBoxes()) {
             auto* go = engine::GameObject::Create("block");
@@ -165,26 +194,34 @@ class EngineField {
             auto* body = go->AddComponent<engine::Rigidbody2D>();
             body->SetFreezeRotation(true);
             body->SetVelocity({l.vx, l.vy});
-            body->SetCollisionDetectionMode(continuous ? engine::CollisionDetectionMode2D::Continuous
-                                                       : engine::CollisionDetectionMode2D::Discrete);
+            body->SetGravityScale(0.f);
+            body->SetCollisionDetectionMode(mode);
             auto* circle = go->AddComponent<engine::CircleCollider2D>();
             circle->SetRadius(kRadius);
             circle->SetSharedMaterial(engine::PhysicsMaterial2D{0.f, 1.f});
             go->AddComponent<SpeedKeeper>()->body = body;
+            bodies_.push_back(body);
         }
         world_ = &app_.GetSystem<engine::PhysicsWorld>();
     }
 
     void Step() { world_->FixedStep(kStep); }
+    std::vector<b2Vec2> centres() const {
+        std::vector<b2Vec2> out;
+        for (const engine::Rigidbody2D* b : bodies_) out.push_back({b->position().x, b->position().y});
+        return out;
+    }
 
   private:
     engine::Application app_;
+    std::vector<engine::Rigidbody2D*> bodies_;
     engine::PhysicsWorld* world_ = nullptr;
 };
 
 void BM_PhysicsBallsInField(benchmark::State& state) {
     bool continuous = state.range(0) != 0;
-    EngineField ours(continuous);
+    EngineField ours(continuous ? engine::CollisionDetectionMode2D::Continuous
+                                : engine::CollisionDetectionMode2D::Discrete);
     RawField raw(continuous);
     for (int i = 0; i < kWarmUpSteps; ++i) {
         ours.Step();
@@ -219,4 +256,167 @@ void BM_PhysicsBallsInField(benchmark::State& state) {
     state.counters["ratio"] = rawUs > 0.0 ? oursUs / rawUs : 0.0;
 }
 BENCHMARK(BM_PhysicsBallsInField)->ArgName("continuous")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// ---- the hand-written limit ------------------------------------------------------------------------
+
+/// The same balls and field, flown by a loop that knows the field: blocks in a grid of cells,
+/// walls at its sides. Exact swept circles against the rounded boxes, reflection about the
+/// contact normal, the rest of the step flown on.
+class HandField {
+  public:
+    HandField() {
+        for (int row = 2; row < kRows; ++row)
+            for (int col = 0; col < kColumns; ++col) filled_[row][col] = (row + col) % 2 == 0;
+        for (const Launch& l : launches()) balls_.push_back({l.x, l.y, l.vx, l.vy});
+    }
+
+    void Step() {
+        for (Ball& b : balls_) fly(b);
+    }
+    std::vector<b2Vec2> centres() const {
+        std::vector<b2Vec2> out;
+        for (const Ball& b : balls_) out.push_back({b.x, b.y});
+        return out;
+    }
+
+  private:
+    struct Ball {
+        float x, y, vx, vy;
+    };
+
+    // Entry time of the ray (x, y) + t (dx, dy) into the circle of radius r at (cx, cy), or -1.
+    static float rayCircle(float x, float y, float dx, float dy, float cx, float cy, float r) {
+        float mx = x - cx, my = y - cy;
+        float b = mx * dx + my * dy, c = mx * mx + my * my - r * r;
+        if (c > 0.f && b > 0.f) return -1.f;
+        float disc = b * b - c;
+        if (disc < 0.f) return -1.f;
+        return std::max(0.f, -b - std::sqrt(disc));
+    }
+
+    // Swept circle against the box [x0, x1] x [y0, y1] along the unit direction; earliest time
+    // below `best`, with its normal.
+    static void sweepBox(const Ball& b, float dx, float dy, float x0, float y0, float x1, float y1,
+                         float& best, float& nx, float& ny) {
+        const float r = kRadius;
+        // Faces: the box grown by r.
+        float tx = -1.f, ty = -1.f;
+        if (dx > 0.f && b.x <= x0 - r) tx = (x0 - r - b.x) / dx;
+        if (dx < 0.f && b.x >= x1 + r) tx = (x1 + r - b.x) / dx;
+        if (dy > 0.f && b.y <= y0 - r) ty = (y0 - r - b.y) / dy;
+        if (dy < 0.f && b.y >= y1 + r) ty = (y1 + r - b.y) / dy;
+        if (tx >= 0.f && tx < best) {
+            float y = b.y + dy * tx;
+            if (y >= y0 && y <= y1) {
+                best = tx;
+                nx = dx > 0.f ? -1.f : 1.f;
+                ny = 0.f;
+            }
+        }
+        if (ty >= 0.f && ty < best) {
+            float x = b.x + dx * ty;
+            if (x >= x0 && x <= x1) {
+                best = ty;
+                nx = 0.f;
+                ny = dy > 0.f ? -1.f : 1.f;
+            }
+        }
+        // Corners.
+        const float cx[4] = {x0, x1, x0, x1}, cy[4] = {y0, y0, y1, y1};
+        for (int i = 0; i < 4; ++i) {
+            float t = rayCircle(b.x, b.y, dx, dy, cx[i], cy[i], r);
+            if (t < 0.f || t >= best) continue;
+            float px = b.x + dx * t - cx[i], py = b.y + dy * t - cy[i];
+            if (px * dx + py * dy >= 0.f) continue;  // moving away
+            best = t;
+            nx = px / r;
+            ny = py / r;
+        }
+    }
+
+    void fly(Ball& b) {
+        float timeLeft = kStep;
+        const float half = kBlock * 0.5f, w = kColumns * kCell, h = kRows * kCell;
+        for (int bounce = 0; bounce < 8 && timeLeft > 0.f; ++bounce) {
+            float speed = std::sqrt(b.vx * b.vx + b.vy * b.vy);
+            float dx = b.vx / speed, dy = b.vy / speed;
+            float reach = speed * timeLeft, best = reach, nx = 0.f, ny = 0.f;
+            // Walls.
+            if (dx < 0.f && (kRadius - b.x) / dx < best) best = (kRadius - b.x) / dx, nx = 1.f, ny = 0.f;
+            if (dx > 0.f && (w - kRadius - b.x) / dx < best)
+                best = (w - kRadius - b.x) / dx, nx = -1.f, ny = 0.f;
+            if (dy < 0.f && (kRadius - b.y) / dy < best) best = (kRadius - b.y) / dy, nx = 0.f, ny = 1.f;
+            if (dy > 0.f && (h - kRadius - b.y) / dy < best)
+                best = (h - kRadius - b.y) / dy, nx = 0.f, ny = -1.f;
+            best = std::max(best, 0.f);
+            // Blocks in the cells the step can reach.
+            float ex = b.x + dx * reach, ey = b.y + dy * reach;
+            int c0 = std::max(0, static_cast<int>((std::min(b.x, ex) - kRadius) / kCell));
+            int c1 = std::min(kColumns - 1, static_cast<int>((std::max(b.x, ex) + kRadius) / kCell));
+            int r0 = std::max(0, static_cast<int>((std::min(b.y, ey) - kRadius) / kCell));
+            int r1 = std::min(kRows - 1, static_cast<int>((std::max(b.y, ey) + kRadius) / kCell));
+            for (int row = r0; row <= r1; ++row)
+                for (int col = c0; col <= c1; ++col) {
+                    if (!filled_[row][col]) continue;
+                    float cx = (col + 0.5f) * kCell, cy = (row + 0.5f) * kCell;
+                    sweepBox(b, dx, dy, cx - half, cy - half, cx + half, cy + half, best, nx, ny);
+                }
+            b.x += dx * best;
+            b.y += dy * best;
+            timeLeft -= best / speed;
+            if (nx == 0.f && ny == 0.f) break;
+            float vn = b.vx * nx + b.vy * ny;
+            if (vn < 0.f) {
+                b.vx -= 2.f * vn * nx;
+                b.vy -= 2.f * vn * ny;
+            }
+            // The game's speed keeping after a contact.
+            float s = std::sqrt(b.vx * b.vx + b.vy * b.vy);
+            b.vx *= kSpeed / s;
+            b.vy *= kSpeed / s;
+        }
+    }
+
+    bool filled_[kRows][kColumns] = {};
+    std::vector<Ball> balls_;
+};
+
+void BM_BallFlight(benchmark::State& state) {
+    EngineField flight(engine::CollisionDetectionMode2D::SweptCircle);
+    RawField box2d(true);
+    HandField limit;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration flightTime{}, box2dTime{}, limitTime{};
+    int64_t inside = 0, box2dInside = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // Rotate the order so none always runs on another's warm cache.
+        for (int k = 0; k < 3; ++k) {
+            int which = (turn + k) % 3;
+            auto t0 = Clock::now();
+            if (which == 0)
+                flight.Step();
+            else if (which == 1)
+                box2d.Step();
+            else
+                limit.Step();
+            auto dt = Clock::now() - t0;
+            (which == 0 ? flightTime : which == 1 ? box2dTime : limitTime) += dt;
+        }
+        ++turn;
+        state.PauseTiming();
+        inside += centresInside(flight.centres());
+        box2dInside += centresInside(box2d.centres());
+        state.ResumeTiming();
+    }
+    double steps = static_cast<double>(state.iterations());
+    auto us = [&](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count() / steps; };
+    state.counters["flight_us"] = us(flightTime);
+    state.counters["box2d_ccd_us"] = us(box2dTime);
+    state.counters["limit_us"] = us(limitTime);
+    state.counters["x_limit"] = us(limitTime) > 0.0 ? us(flightTime) / us(limitTime) : 0.0;
+    state.counters["penetrations"] = static_cast<double>(inside);
+    state.counters["box2d_penetrations"] = static_cast<double>(box2dInside);
+}
+BENCHMARK(BM_BallFlight)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 }  // namespace

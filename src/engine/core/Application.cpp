@@ -340,7 +340,7 @@ void Application::DestroyNow(GameObject* go) {
         GameObject* g = w.get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i) {
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+            if (auto* b = ComponentCast<Behaviour>(g->components_[i].get())) {
                 routines_.StopAll(b);
                 if (b->enabledState_) {
                     b->enabledState_ = false;
@@ -353,14 +353,14 @@ void Application::DestroyNow(GameObject* go) {
         GameObject* g = w.get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->awoken_) b->OnDestroy();
+            if (auto* b = ComponentCast<Behaviour>(g->components_[i].get()); b && b->awoken_) b->OnDestroy();
     }
     // Hooks may have added children to a dying object: they go with it.
     subtree.clear();
     if (GameObject* g = weak.front().get()) g->collectSubtree(subtree);
     for (GameObject* g : subtree)
         for (auto& c : g->components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) routines_.StopAll(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) routines_.StopAll(b);
     if (!subtree.empty()) subtree.front()->transform_->detachFromParent();
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) UnregisterGameObject(*it);
 }
@@ -368,7 +368,7 @@ void Application::DestroyNow(GameObject* go) {
 void Application::destroyComponentNow(Component* c) {
     GameObject* go = c->gameObject();
     if (!go || go->beingDestroyed_) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = ComponentCast<Behaviour>(c)) {
         routines_.StopAll(b);
         if (b->enabledState_) {
             b->enabledState_ = false;

@@ -4,6 +4,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace engine {
 
 namespace {
@@ -11,6 +14,12 @@ const std::string kEmpty;
 }
 
 Component::Component() : Object("") {}
+
+int Component::typeIdOf(const Component& c) {
+    static std::unordered_map<std::type_index, int> ids;
+    auto [it, added] = ids.try_emplace(std::type_index(typeid(c)), static_cast<int>(ids.size()));
+    return it->second;
+}
 
 Transform* Component::transform() const {
     return gameObject_ ? gameObject_->transform() : nullptr;

@@ -36,6 +36,12 @@ class Component : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
+    /// Small id of this object's class, given on first ask (see ComponentCast.h).
+    int typeId() const {
+        if (typeId_ < 0) typeId_ = typeIdOf(*this);
+        return typeId_;
+    }
+
   protected:
     Component();
 
@@ -48,7 +54,9 @@ class Component : public Object {
     friend class GameObject;
     friend class Application;
     friend class Behaviour;
+    static int typeIdOf(const Component& c);
     GameObject* gameObject_ = nullptr;
+    mutable int typeId_ = -1;
 };
 
 class Behaviour : public Component {

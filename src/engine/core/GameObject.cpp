@@ -110,12 +110,12 @@ void GameObject::refreshActiveInHierarchy() {
         if (!g) continue;
         if (!now) {
             for (auto& c : g->components_)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) app.routines().StopAll(b);
+                if (auto* b = ComponentCast<Behaviour>(c.get())) app.routines().StopAll(b);
         }
         // Components may be added by hooks; index instead of iterating.
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = ComponentCast<Behaviour>(c)) {
                 syncBehaviour(b, g->activeInHierarchy_, app);
             } else {
                 c->OnHierarchyActiveChanged(g->activeInHierarchy_);

@@ -37,6 +37,7 @@ void Collider2D::OnDisable() {
 void Collider2D::OnLayerChanged() {
     layer_ = gameObject()->layer();
     for (b2Fixture* f : fixtures_) f->Refilter();
+    if (world_ && !fixtures_.empty()) world_->flight_.MarkStaticChanged();
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {

@@ -105,7 +105,7 @@ void forEachBehaviour(GameObject* go, F&& f) {
     const auto& comps = go->components();
     for (size_t i = 0; i < comps.size(); ++i) {
         if (!receives(go)) return;
-        if (auto* b = dynamic_cast<Behaviour*>(comps[i].get())) f(b);
+        if (auto* b = ComponentCast<Behaviour>(comps[i].get())) f(b);
     }
 }
 

@@ -73,7 +73,7 @@ bool startsSeparateTree(GameObject* go) {
 // ---- hierarchy ---------------------------------------------------------------------------
 
 RectTransform* Canvas::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 Canvas* Canvas::rootCanvas() const {
@@ -268,7 +268,7 @@ void Canvas::paintNode(Transform* t, GraphicPaint& paint, const Transform::Affin
         return;
     }
 
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = ComponentCast<RectTransform>(t);
     RectMask2D* mask = rt ? activeMask(go) : nullptr;
     auto* visibleMask = dynamic_cast<Mask*>(mask);
     bool hideOwn = visibleMask && !visibleMask->showMaskGraphic;
@@ -276,7 +276,7 @@ void Canvas::paintNode(Transform* t, GraphicPaint& paint, const Transform::Affin
     if (rt && !hideOwn) {
         paint.localToTarget = localToTarget;
         for (const auto& comp : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(comp.get()); g && g->enabled()) g->Paint(paint);
+            if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled()) g->Paint(paint);
     }
 
     bool pushed = false;
@@ -305,7 +305,7 @@ void Canvas::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) co
     bool groupsDone = false;
     for (Transform* t = transform()->parent(); t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        if (auto* rt = dynamic_cast<RectTransform*>(t); rt && activeMask(go) && !insideRect(*rt, world))
+        if (auto* rt = ComponentCast<RectTransform>(t); rt && activeMask(go) && !insideRect(*rt, world))
             return;
         if (CanvasGroup* g = activeGroup(go); g && !groupsDone) {
             if (!g->blocksRaycasts) blocked = true;
@@ -325,11 +325,11 @@ void Canvas::raycastNode(Transform* t, Vector2 world, bool blocked, bool isRoot,
     if (!isRoot && startsSeparateTree(go)) return;
     if (CanvasGroup* g = activeGroup(go))
         blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
-    auto* rt = dynamic_cast<RectTransform*>(t);
+    auto* rt = ComponentCast<RectTransform>(t);
     if (rt && activeMask(go) && !insideRect(*rt, world)) return;
     if (rt) {
         for (const auto& comp : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(comp.get());
+            auto* g = ComponentCast<Graphic>(comp.get());
             if (!g || !g->enabled()) continue;
             int d = depth++;
             if (blocked || !g->raycastTarget) continue;

@@ -43,20 +43,20 @@ class ExecuteEvents {
     static bool CanHandle(GameObject* go) {
         if (!go || !go->activeInHierarchy()) return false;
         for (const auto& c : go->components())
-            if (dynamic_cast<H*>(c.get()) && live(c.get())) return true;
+            if (ComponentCast<H>(c.get()) && live(c.get())) return true;
         return false;
     }
 
   private:
     static bool live(Component* c) {
-        auto* b = dynamic_cast<Behaviour*>(c);
+        auto* b = ComponentCast<Behaviour>(c);
         return b ? b->isActiveAndEnabled() : c->gameObject()->activeInHierarchy();
     }
     template <class H>
     static void collect(GameObject* go, std::vector<H*>& out) {
         if (!go->activeInHierarchy()) return;
         for (const auto& c : go->components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && live(c.get())) out.push_back(h);
+            if (auto* h = ComponentCast<H>(c.get()); h && live(c.get())) out.push_back(h);
     }
 };
 

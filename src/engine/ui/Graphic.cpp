@@ -19,7 +19,7 @@ double clockNow(bool unscaled) {
 }  // namespace
 
 RectTransform* Graphic::rectTransform() const {
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = ComponentCast<RectTransform>(transform());
     if (!rt && !warnedNoRect_) {
         warnedNoRect_ = true;
         Log::Error("Graphic - '{0}' has no RectTransform: create UI objects with RectTransform::Create",

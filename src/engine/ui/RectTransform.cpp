@@ -17,7 +17,7 @@ RectTransform* RectTransform::Create(std::string name, Transform* parent, bool a
 }
 
 Rect RectTransform::parentRect() const {
-    if (const auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (const auto* p = ComponentCast<RectTransform>(parent())) return p->rect();
     return {};
 }
 
@@ -50,7 +50,7 @@ void RectTransform::applyRect(const Rect& r) {
     rect_ = r;
     ++rectVersion_;
     for (Transform* c : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->relayout();
+        if (auto* rt = ComponentCast<RectTransform>(c)) rt->relayout();
 }
 
 void RectTransform::syncParent() const {
@@ -66,7 +66,7 @@ void RectTransform::syncParent() const {
 
 void RectTransform::OnChildrenChanged() {
     for (Transform* c : children()) {
-        auto* rt = dynamic_cast<RectTransform*>(c);
+        auto* rt = ComponentCast<RectTransform>(c);
         if (rt && rt->layoutParent_ != this) rt->relayout();
     }
 }

@@ -48,7 +48,7 @@ bool sameBounds(Vector2 a0, Vector2 a1, Vector2 b0, Vector2 b1) {
 
 RectTransform* ScrollRect::viewport() const {
     if (RectTransform* v = viewport_.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return ComponentCast<RectTransform>(transform());
 }
 
 void ScrollRect::updateBounds() {

@@ -97,9 +97,9 @@ void Slider::updateVisuals() {
 
 RectTransform* Slider::clickRect() const {
     if (RectTransform* h = handleRect_.get())
-        if (auto* p = dynamic_cast<RectTransform*>(h->parent())) return p;
+        if (auto* p = ComponentCast<RectTransform>(h->parent())) return p;
     if (RectTransform* f = fillRect_.get())
-        if (auto* p = dynamic_cast<RectTransform*>(f->parent())) return p;
+        if (auto* p = ComponentCast<RectTransform>(f->parent())) return p;
     return nullptr;
 }
 

@@ -32,6 +32,8 @@ class TriggerProbe : public engine::Behaviour {
   public:
     std::vector<engine::Collider2D*> inside;
     std::vector<engine::Collider2D*> enteredThisStep;
+    // Triggers the ball met at the last check without an entry; an entry may come a step late.
+    std::vector<engine::Collider2D*> suspects;
     int contactsThisStep = 0;
 
     bool knows(engine::Collider2D* c) const {
@@ -98,6 +100,7 @@ void BallFlightAudit::check(BallController& ball) {
     const bool flying = ball.status() == BallController::Status::LAUNCH;
     if (!flying) {
         f.seen = false;
+        probe->suspects.clear();
         probe->enteredThisStep.clear();
         probe->contactsThisStep = 0;
         return;
@@ -138,21 +141,28 @@ void BallFlightAudit::check(BallController& ball) {
             ++m_counts.slowed;
         }
     }
-    // Triggers: overlapped without an entry, or crossed on a straight step without one.
+    // Triggers: overlapped without an entry, or crossed on a straight step without one, and
+    // still not reported a step later.
     int missed = 0;
-    auto isTriggerFor = [&](engine::Collider2D* c) {
-        return c->isTrigger() && !world.GetIgnoreLayerCollision(layer, c->gameObject()->layer());
+    for (engine::Collider2D* c : probe->suspects)
+        if (!probe->knows(c)) {
+            ++missed;
+            probe->inside.push_back(c);  // counted once
+        }
+    probe->suspects.clear();
+    auto suspect = [&](engine::Collider2D* c) {
+        if (!c->isTrigger() || world.GetIgnoreLayerCollision(layer, c->gameObject()->layer())) return;
+        if (probe->knows(c) ||
+            std::find(probe->suspects.begin(), probe->suspects.end(), c) != probe->suspects.end())
+            return;
+        probe->suspects.push_back(c);
     };
     if (r > kInsideMargin)
-        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, r - kInsideMargin))
-            if (isTriggerFor(c) && !probe->knows(c)) {
-                ++missed;
-                probe->inside.push_back(c);  // counted once
-            }
+        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, r - kInsideMargin)) suspect(c);
     Vector2 moved = p - f.last;
     if (probe->contactsThisStep == 0 && moved.magnitude() > 1e-5f)
         for (const auto& hit : engine::Physics2D::CircleCastAll(f.last, r, moved, moved.magnitude()))
-            if (hit.distance > 0.f && isTriggerFor(hit.collider) && !probe->knows(hit.collider)) ++missed;
+            if (hit.distance > 0.f) suspect(hit.collider);
     bool outside = p.x < Map::MinPoint.x - kEscapeMargin || p.x > Map::MaxPoint.x + kEscapeMargin ||
                    p.y < Map::MinPoint.y - kEscapeMargin || p.y > Map::MaxPoint.y + kEscapeMargin;
     if (outside && !f.escaped) {

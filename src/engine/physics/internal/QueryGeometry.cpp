@@ -283,7 +283,19 @@ Vector2 insideNormal(const ShapeView& s, Vector2 c, Vector2 d) {
 }
 }  // namespace
 
+// Whether the circle is clearly apart from the piece, by one plane or the centre distance: the
+// common case, answered without the closest point.
+bool clearlyApart(const ShapeView& s, Vector2 c, float r) {
+    const float reach = r + kFlightContactSlack;
+    if (s.circle) return (c - s.center).sqrMagnitude() > (s.radius + reach) * (s.radius + reach);
+    if (s.count == 2) return std::fabs(dot(s.normals[0], c - s.vertices[0])) > reach;
+    for (int i = 0; i < s.count; ++i)
+        if (dot(s.normals[i], c - s.vertices[i]) > reach) return true;
+    return false;
+}
+
 bool SweepBall(const ShapeView& s, Vector2 c0, float r, Vector2 d, float maxT, SweepResult& out) {
+    if (clearlyApart(s, c0, r)) return sweepCircle(s, c0, r, d, maxT, out);
     Vector2 closest;
     float gap = ClosestPoint(s, c0, closest);
     if (gap <= r + kFlightContactSlack) {
@@ -297,6 +309,7 @@ bool SweepBall(const ShapeView& s, Vector2 c0, float r, Vector2 d, float maxT, S
 }
 
 bool BallTouches(const ShapeView& s, Vector2 c, float r) {
+    if (clearlyApart(s, c, r)) return false;
     Vector2 closest;
     return ClosestPoint(s, c, closest) <= r + kFlightContactSlack;
 }

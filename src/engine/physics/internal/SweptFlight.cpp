@@ -83,8 +83,15 @@ FlightTouch* findTouch(std::vector<FlightTouch>& list, const Collider2D* c) {
 
 // Whether the circle still touches any piece of `c` (the pieces as the world has them now).
 bool SweptFlight::touches(const Collider2D& c, Vector2 centre, float r) {
-    for (const b2Fixture* f : c.fixtures_)
+    const float reach = r + kFlightContactSlack;
+    b2AABB near;
+    near.lowerBound = ToB2(centre - Vector2{reach, reach});
+    near.upperBound = ToB2(centre + Vector2{reach, reach});
+    for (const b2Fixture* f : c.fixtures_) {
+        // Box2D's own box of the piece first (padded, and current for bodies in its broadphase).
+        if (f->GetBody()->IsEnabled() && !b2TestOverlap(f->GetAABB(0), near)) continue;
         if (BallTouches(toWorld(ViewOf(f), f->GetBody()->GetTransform()), centre, r)) return true;
+    }
     return false;
 }
 
@@ -97,6 +104,7 @@ SweptFlight::Obstacle SweptFlight::place(b2Fixture* f) {
     o.shape = toWorld(ViewOf(f), o.pose);
     o.fixture = f;
     o.collider = colliderOf(f);
+    o.layerBit = 1u << o.collider->layer_;
     o.sensor = f->IsSensor();
     o.moving = o.body->GetType() != b2_staticBody;
     if (o.shape.circle) {
@@ -182,7 +190,7 @@ void SweptFlight::BeginStep(b2World& world) {
     }
 }
 
-void SweptFlight::gather(Vector2 lo, Vector2 hi) {
+void SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self) {
     candidates_.clear();
     if (columns_ > 0) {
         if (++stamp_ == 0) {
@@ -203,13 +211,15 @@ void SweptFlight::gather(Vector2 lo, Vector2 hi) {
                         if (stamps_[i] == stamp_) continue;
                         stamps_[i] = stamp_;
                         const Obstacle& o = statics_[i];
-                        if (boxesOverlap(lo, hi, o.lo, o.hi)) candidates_.push_back(&o);
+                        if ((o.layerBit & mask) && boxesOverlap(lo, hi, o.lo, o.hi))
+                            candidates_.push_back(&o);
                     }
                 }
         }
     }
     for (const Obstacle& o : moving_)
-        if (boxesOverlap(lo, hi, o.lo, o.hi)) candidates_.push_back(&o);
+        if ((o.layerBit & mask) && o.body != self && boxesOverlap(lo, hi, o.lo, o.hi))
+            candidates_.push_back(&o);
 }
 
 // ---- flight -----------------------------------------------------------------------------------------
@@ -254,18 +264,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
     const uint32_t mask = rules.collideMask[self->layer_];
     const bool selfTrigger = fixture->IsSensor();
     float speed = v.magnitude();
-    if (speed > 0.f) {
-        float reach = speed * dt + r + kFlightContactSlack;
-        gather(c - Vector2{reach, reach}, c + Vector2{reach, reach});
-        // Leave out what this ball cannot meet.
-        size_t kept = 0;
-        for (const Obstacle* o : candidates_) {
-            if (o->body == body || !((mask >> o->collider->layer_) & 1u)) continue;
-            if (!o->body->IsEnabled() || !o->collider->isActiveAndEnabled()) continue;
-            candidates_[kept++] = o;
-        }
-        candidates_.resize(kept);
-    }
+    const Vector2 pad{r + kFlightContactSlack, r + kFlightContactSlack};
 
     float timeLeft = dt;
     for (int bounce = 0; bounce < kMaxBounces && timeLeft > 0.f && speed > 0.f; ++bounce) {
@@ -273,6 +272,9 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         float reach = speed * timeLeft;
         const Obstacle* hitBy = nullptr;
         SweepResult hit;
+        // What this leg of the path can reach.
+        const Vector2 end = c + u * reach;
+        gather(vmin(c, end) - pad, vmax(c, end) + pad, mask, body);
         if (!selfTrigger) {
             for (const Obstacle* o : candidates_) {
                 if (o->sensor) continue;
@@ -287,8 +289,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
 
         // Triggers met on the way to the contact (all colliders, for a trigger ball).
         for (const Obstacle* o : candidates_) {
-            if (!o->sensor && !selfTrigger) continue;
-            if (findTouch(list, o->collider)) continue;
+            if ((!o->sensor && !selfTrigger) || findTouch(list, o->collider)) continue;
             QueryShape q;
             q.center = c;
             q.radius = r;
@@ -331,7 +332,8 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         }
         // Flush neighbours the ball met at the same moment (the seam of two blocks) are hit too.
         for (const Obstacle* o : candidates_) {
-            if (o->sensor || o == hitBy || findTouch(list, o->collider)) continue;
+            if (o->sensor || o == hitBy || !BallTouches(o->shape, c, r) || findTouch(list, o->collider))
+                continue;
             Vector2 closest;
             float gap = ClosestPoint(o->shape, c, closest);
             if (gap > r + kFlightContactSlack || gap <= 0.f) continue;

@@ -39,7 +39,9 @@ class SweptFlight {
     /// Most contacts one body resolves in one step; the rest of such a step is not flown.
     static constexpr int kMaxBounces = 8;
 
-    /// A static collider was added, removed, reshaped, moved or switched: rebuild the grid.
+    /// A static collider was added, removed, reshaped, moved, switched or put on another layer:
+    /// rebuild the grid. (Only colliders the world carries have fixtures, so the grid never
+    /// holds a disabled one.)
     void MarkStaticChanged() { staticDirty_ = true; }
 
     /// Places this step's obstacles: the static grid (rebuilt when needed) and the moving
@@ -71,13 +73,15 @@ class SweptFlight {
         b2Fixture* fixture = nullptr;
         b2Body* body = nullptr;
         b2Transform pose;  // the body's pose the shape was placed with
+        uint32_t layerBit = 0;
         bool sensor = false;
         bool moving = false;
     };
 
     void rebuildGrid(b2World& world);
     bool staticPosesChanged() const;
-    void gather(Vector2 lo, Vector2 hi);
+    /// The obstacles within the box that a body on layers `mask` meets, leaving out `self`.
+    void gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self);
     static Obstacle place(b2Fixture* f);
     static bool touches(const Collider2D& c, Vector2 centre, float r);
 
