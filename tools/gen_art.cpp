@@ -263,7 +263,7 @@ int main(int argc, char** argv) {
                                                     {"Button_Gray", palette::kGray}};
     for (const auto& [name, colour] : buttons)
         item(
-            commonItems, name, [colour] { return UiArt::Button(colour); }, UiArt::kButtonBorder);
+            commonItems, name, [colour = colour] { return UiArt::Button(colour); }, UiArt::kButtonBorder);
     item(commonItems, "Star_On", [] { return UiArt::Star(true); });
     item(commonItems, "Star_Off", [] { return UiArt::Star(false); });
     item(commonItems, "Icon_Close", UiArt::IconClose);

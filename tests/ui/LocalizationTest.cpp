@@ -147,7 +147,7 @@ TEST_F(LocalizationTest, LooksUpEveryLanguageAndGivesTheLabelItsFont) {
         EXPECT_EQ(label->language, "none") << "a lookup without a label touches no font";
         EXPECT_EQ(l->GetText(2012, label), std::string(c.stage) + "{0}");
         EXPECT_EQ(label->language, c.font);
-        l->ConvertFont({other});
+        l->ConvertFont(std::vector<engine::Text*>{other});
         EXPECT_EQ(other->language, c.font);
     }
     l->ChangeLanguageCode(LT::en);
