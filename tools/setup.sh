@@ -12,11 +12,18 @@ BV_PACKAGES=(
   fonts-noto-core fonts-noto-cjk
 )
 
+# What the checked builds add (CI, tools/fuzz): clang with its sanitizer and libFuzzer runtime,
+# and clang-format for the format check.
+BV_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev clang-format-14)
+
 bv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
+bv_jobs() { nproc 2>/dev/null || echo 2; }
+
+# bv_missing_packages [extra packages...]
 bv_missing_packages() {
   local missing=()
-  for p in "${BV_PACKAGES[@]}"; do
+  for p in "${BV_PACKAGES[@]}" "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
@@ -24,9 +31,10 @@ bv_missing_packages() {
   echo "${missing[@]}"
 }
 
+# bv_ensure_packages [extra packages...]: the build's packages and the extra ones.
 bv_ensure_packages() {
   local missing
-  missing=$(bv_missing_packages)
+  missing=$(bv_missing_packages "$@")
   [ -z "$missing" ] && return 0
   echo "Installing Debian packages: $missing"
   local sudo=""
@@ -62,5 +70,20 @@ bv_build() {
     cmake --build "$build" -j "$jobs" --target "$@"
   else
     cmake --build "$build" -j "$jobs"
+  fi
+}
+
+# bv_configure_checked <build dir> [cmake -D options...]: the clang build of tools/Fuzz.cmake
+# (sanitizers, fuzz targets), configured on first use; later calls only apply the options.
+bv_configure_checked() {
+  local root build
+  root=$(bv_root)
+  build="$1"; shift
+  bv_ensure_packages "${BV_CHECK_PACKAGES[@]}" || return 1
+  if [ ! -f "$build/build.ninja" ]; then
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" \
+      >/dev/null || return 1
+  elif [ $# -gt 0 ]; then
+    cmake -S "$root" -B "$build" "$@" >/dev/null || return 1
   fi
 }

@@ -110,10 +110,14 @@ class Localization : public SceneService<Localization, false> {
     /// Resolves the table's escapes: "\n" and "]" to line breaks, "|" to ",", "[" to '"'.
     static std::string ResolveEscapes(std::string s);
 
+    /// Adds the rows of one text table (its whole CSV text; `name` for log lines) whose IDs are
+    /// not defined yet. Rows that break the format are logged and skipped. Initialize calls it for
+    /// every table; the fuzz target for outside bytes.
+    void loadTable(const std::string& name, const std::string& content);
+
   private:
     void chooseLanguage();
     void csv_load();
-    void loadTable(const std::string& name, const std::string& content);
     void fillImageList();
 
     LocalizationType _languageCode = LocalizationType::en;

@@ -156,11 +156,8 @@ bool DataManager::ParseMap(const std::string& text, Stage& out, const std::strin
 
 // ---- hit-point tables ---------------------------------------------------------------------
 
-const LineHp* DataManager::GetLineHp(int fileNumber) {
-    if (auto it = lineHpList.find(fileNumber); it != lineHpList.end()) return &it->second;
-    auto text = loadText(engine::Format("RawData/LineHpData/LineHpData_{0}.txt", fileNumber));
-    if (!text) return nullptr;
-    std::vector<std::string_view> lines = TextTable::Lines(*text);
+std::optional<LineHp> DataManager::ParseLineHp(const std::string& text, int fileNumber) {
+    std::vector<std::string_view> lines = TextTable::Lines(text);
     LineHp table;
     // The last line is row 0.
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
@@ -170,12 +167,37 @@ const LineHp* DataManager::GetLineHp(int fileNumber) {
         if (!factor || !addend) {
             engine::Log::Error("DataManager - line-hit-point table {0} has a bad line: {1}", fileNumber,
                                std::string(*it));
-            return nullptr;
+            return std::nullopt;
         }
         table.add_pList.push_back(*factor);
         table.add_fList.push_back(*addend);
     }
-    return &lineHpList.emplace(fileNumber, std::move(table)).first->second;
+    return table;
+}
+
+const LineHp* DataManager::GetLineHp(int fileNumber) {
+    if (auto it = lineHpList.find(fileNumber); it != lineHpList.end()) return &it->second;
+    auto text = loadText(engine::Format("RawData/LineHpData/LineHpData_{0}.txt", fileNumber));
+    if (!text) return nullptr;
+    std::optional<LineHp> table = ParseLineHp(*text, fileNumber);
+    if (!table) return nullptr;
+    return &lineHpList.emplace(fileNumber, std::move(*table)).first->second;
+}
+
+std::unordered_map<int, float> DataManager::ParseIdHp(const std::string& text, int index) {
+    std::unordered_map<int, float> out;
+    for (std::string_view l : TextTable::Lines(text)) {
+        auto fields = TextTable::Split(l, ",", true);
+        auto kind = fields.size() >= 2 ? Parse::TryInt(fields[0]) : std::nullopt;
+        auto factor = fields.size() >= 2 ? Parse::TryFloat(fields[1]) : std::nullopt;
+        if (!kind || !factor) {
+            engine::Log::Error("DataManager - kind-hit-point table {0} has a bad line: {1}", index,
+                               std::string(l));
+            continue;
+        }
+        out[*kind] = *factor;
+    }
+    return out;
 }
 
 float DataManager::GetBlockHp(int index, int id) {
@@ -183,29 +205,16 @@ float DataManager::GetBlockHp(int index, int id) {
     if (idHpIndex != index) {
         idHpList.clear();
         idHpIndex = index;
-        if (auto text = loadText(engine::Format("RawData/IDHpData/IDHpData_{0}.txt", index))) {
-            for (std::string_view l : TextTable::Lines(*text)) {
-                auto fields = TextTable::Split(l, ",", true);
-                auto kind = fields.size() >= 2 ? Parse::TryInt(fields[0]) : std::nullopt;
-                auto factor = fields.size() >= 2 ? Parse::TryFloat(fields[1]) : std::nullopt;
-                if (!kind || !factor) {
-                    engine::Log::Error("DataManager - kind-hit-point table {0} has a bad line: {1}", index,
-                                       std::string(l));
-                    continue;
-                }
-                idHpList[*kind] = *factor;
-            }
-        }
+        if (auto text = loadText(engine::Format("RawData/IDHpData/IDHpData_{0}.txt", index)))
+            idHpList = ParseIdHp(*text, index);
     }
     auto it = idHpList.find(id);
     return it == idHpList.end() ? 1.f : it->second;
 }
 
-void DataManager::loadMapHad() {
-    mapHadList.clear();
-    auto text = loadText(kMapHadAddress);
-    if (!text) return;
-    for (std::string_view l : TextTable::Lines(*text)) {
+std::unordered_map<int, Had> DataManager::ParseMapHad(const std::string& text) {
+    std::unordered_map<int, Had> out;
+    for (std::string_view l : TextTable::Lines(text)) {
         auto fields = TextTable::Split(l, ",", true);
         auto number = fields.size() >= 3 ? Parse::TryInt(fields[0]) : std::nullopt;
         auto ball = fields.size() >= 3 ? Parse::TryInt(fields[1]) : std::nullopt;
@@ -214,9 +223,15 @@ void DataManager::loadMapHad() {
             engine::Log::Error("DataManager - map summary line is malformed: {0}", std::string(l));
             continue;
         }
-        if (!mapHadList.emplace(*number, Had{*ball, *lineHp}).second)
+        if (!out.emplace(*number, Had{*ball, *lineHp}).second)
             engine::Log::Error("DataManager - map summary repeats map {0}; first row kept", *number);
     }
+    return out;
+}
+
+void DataManager::loadMapHad() {
+    mapHadList.clear();
+    if (auto text = loadText(kMapHadAddress)) mapHadList = ParseMapHad(*text);
 }
 
 std::optional<Had> DataManager::GetHad(int mapNumber) const {

@@ -41,6 +41,11 @@ class DataManager : public SceneService<DataManager> {
     /// Kind factor of `id` in kind table `index` (1..10); 1 when absent.
     float GetBlockHp(int index, int id);
     std::optional<Had> GetHad(int mapNumber) const;
+    /// The raw tables' texts parsed; bad lines are logged. A line-hit-point table with a bad line
+    /// is refused whole (its rows would shift); the other two skip the line.
+    static std::optional<LineHp> ParseLineHp(const std::string& text, int fileNumber);
+    static std::unordered_map<int, float> ParseIdHp(const std::string& text, int index);
+    static std::unordered_map<int, Had> ParseMapHad(const std::string& text);
 
     std::map<int, BallPackage> ballDataList;
     const BallPackage* GetBall(int id) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "app/AddressableManager.h"
@@ -76,9 +77,10 @@ int StageData::GetTargetScore(const Stage& stage) {
     }
     auto d = static_cast<int>(std::floor(static_cast<float>(count) / static_cast<float>(line) * 1.5f));
     d = std::max(d, 1);
-    int blockScore = d * (d + 1) * 5;
-    int repeats = count / d;
-    return repeats * blockScore;
+    // In 64 bits: a map of thousands of rows on one line would overflow an int here.
+    const int64_t blockScore = static_cast<int64_t>(d) * (d + 1) * 5;
+    const int64_t repeats = count / d;
+    return static_cast<int>(std::min<int64_t>(repeats * blockScore, std::numeric_limits<int>::max()));
 }
 
 namespace {
