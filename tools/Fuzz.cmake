@@ -2,7 +2,7 @@
 # end of CMakeLists.txt, once every target exists.
 #
 #   BRICKVOLLEY_WERROR    every warning of every target is an error
-#   BRICKVOLLEY_SANITIZE  the game, its tests and benchmarks built with AddressSanitizer and
+#   BRICKVOLLEY_SANITIZE  the game and its tests built with AddressSanitizer and
 #                         UndefinedBehaviorSanitizer (any undefined behaviour aborts)
 #   BRICKVOLLEY_FUZZ      as SANITIZE, with coverage for libFuzzer, plus one executable fuzz_<name>
 #                         per tests/fuzz/<name>_fuzz.cpp and the target `fuzz` building them all
@@ -36,7 +36,8 @@ if(BRICKVOLLEY_SANITIZE)
     list(APPEND BV_SANITIZED_COMPILE -fsanitize=fuzzer-no-link)
   endif()
   # The content generators run at build time and stay plain: only the game's own code is checked.
-  foreach(t engine engine_sdl platform game brickvolley brickvolley_tests brickvolley_bench)
+  # The benchmarks measure speed and stay plain too.
+  foreach(t engine engine_sdl platform game brickvolley brickvolley_tests)
     if(NOT TARGET ${t})
       continue()
     endif()
