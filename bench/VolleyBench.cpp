@@ -1,8 +1,13 @@
-// A full 100-ball volley into a dense field, played headless through the real stage scene:
-// launcher, balls with their contact corrections, blocks taking hits, the status watch and the
-// stage flow. Counter `x_realtime` = simulated (scaled) seconds per wall second of the volley,
-// from launch until every ball is home. Collision detection is the game's: discrete (a ball
-// moves 0.27 units a step, less than the 0.78 blocks and 1.0 walls it meets).
+// Volleys of 100 balls played headless through the real stage scene: launcher, balls with their
+// contact corrections, blocks taking hits, the status watch and the stage flow. Counter
+// `x_realtime` = simulated (scaled) seconds per wall second of the volley, from launch until
+// every ball is home. Collision detection is the game's: the exact swept flight.
+//
+// BM_FullVolley: aimed at 80 degrees into a ceiling of sturdy blocks, so nearly every ball is in
+// the air for most of the volley (`balls_in_flight`: the mean over its frames; `share_80`: the
+// share of frames with 80 or more); `penetrations` counts flights whose ball centre was ever
+// inside a solid collider, from one more volley watched by the flight audit outside the timing.
+// BM_Volley100BallsDenseField: a dense field the balls leave quickly.
 // Arg 0 holds the play speed at 1 (every simulated second costs 60 frames: the slowest case);
 // arg 1 lets the stage speed play up while few balls are left, as in the game.
 
@@ -12,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,7 +32,9 @@
 #include "platform/PlayerPrefs.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
+#include "stage/balls/BallController.h"
 #include "stage/balls/BallData.h"
+#include "stage/balls/BallFlightAudit.h"
 #include "stage/data/StageData.h"
 
 namespace {
@@ -36,14 +44,14 @@ constexpr int kBalls = 100;
 constexpr int kRows = 11;
 constexpr int kBlockHp = 30;
 
-/// Blocks on every other cell of rows 2 to 10: room for balls to run between them.
-std::string denseMap() {
+/// Blocks on every other cell of rows `from` to 10: room for balls to run between them.
+std::string checkerMap(int from, int hp) {
     std::ostringstream ids, hps;
     for (int r = kRows - 1; r >= 0; --r) {
         for (int c = 0; c < 9; ++c) {
-            bool block = r >= 2 && (r + c) % 2 == 0;
+            bool block = r >= from && (r + c) % 2 == 0;
             ids << (c ? "," : "") << (block ? 1100 : 0);
-            hps << (c ? "," : "") << (block ? kBlockHp : 0);
+            hps << (c ? "," : "") << (block ? hp : 0);
         }
         ids << (r == 0 ? ".\n" : "\n");
         hps << (r == 0 ? ".\n" : "\n");
@@ -54,12 +62,12 @@ std::string denseMap() {
 
 class VolleyStage {
   public:
-    VolleyStage() {
+    explicit VolleyStage(const std::string& map) {
         std::string tmpl = (fs::temp_directory_path() / "bvbench-XXXXXX").string();
         root_ = mkdtemp(tmpl.data()) ? tmpl : fs::temp_directory_path().string();
         fs::create_directories(fs::path(root_) / "content" / "maps");
         fs::create_directories(fs::path(root_) / "data");
-        std::ofstream(fs::path(root_) / "content" / "maps" / "1_N.txt") << denseMap();
+        std::ofstream(fs::path(root_) / "content" / "maps" / "1_N.txt") << map;
         std::ofstream(fs::path(root_) / "content" / "catalog.json")
             << R"({"assets": [{"folder": "maps", "prefix": "MapToolSave/", "extension": ".txt", "type": "text", "labels": ["Map"]}]})";
         DataFolder::SetPath((fs::path(root_) / "data").string());
@@ -89,21 +97,24 @@ class VolleyStage {
 
     /// Fires the volley and runs it until every ball is home. Returns simulated seconds and
     /// adds the wall seconds to `wall`.
-    double Volley(bool holdSpeed, double& wall) {
+    double Volley(bool holdSpeed, double& wall, engine::Vector2 aim = {0.34f, 0.94f}) {
         BallData* balls = scene_->ballData.get();
         scene_->setStatus(GameStatus::AIM);
         const double t0 = engine::Time::timeAsDouble();
         auto start = std::chrono::steady_clock::now();
-        scene_->launchBall({0.34f, 0.94f, 0.f});
+        scene_->launchBall({aim.x, aim.y, 0.f});
         for (int frame = 0; frame < 60 * 600 && !balls->isEnd; ++frame) {
             app_->Tick();
             if (holdSpeed && scene_->timeScale() != 1.f) scene_->setTimeScale(1.f);
+            if (onFrame) onFrame(*balls);
         }
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return engine::Time::timeAsDouble() - t0;
     }
 
     GameScene* scene() const { return scene_; }
+    /// Called after every frame of a volley (outside nothing: keep it cheap).
+    std::function<void(BallData&)> onFrame;
     bool continuous() { return app_->GetSystem<engine::PhysicsWorld>().continuousPhysics(); }
 
   private:
@@ -115,7 +126,7 @@ class VolleyStage {
 
 static void BM_Volley100BallsDenseField(benchmark::State& state) {
     const bool holdSpeed = state.range(0) == 0;
-    VolleyStage stage;
+    VolleyStage stage(checkerMap(2, kBlockHp));
     double simulated = 0.0, wall = 0.0;
     int volleys = 0;
     for (auto _ : state) {
@@ -127,7 +138,8 @@ static void BM_Volley100BallsDenseField(benchmark::State& state) {
         simulated += stage.Volley(holdSpeed, wall);
         state.SetIterationTime(wall - before);
         if (stage.continuous()) {
-            state.SkipWithError("the balls asked for continuous collision; the game plays discrete");
+            state.SkipWithError(
+                "the balls asked for Box2D's continuous collision; the game flies them swept");
             break;
         }
         ++volleys;
@@ -143,3 +155,46 @@ BENCHMARK(BM_Volley100BallsDenseField)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+static void BM_FullVolley(benchmark::State& state) {
+    const bool holdSpeed = state.range(0) == 0;
+    // A ceiling of sturdy blocks on rows 9 and 10; the balls climb slowly towards it.
+    VolleyStage stage(checkerMap(9, 1000000));
+    const float aim = 80.f * engine::Mathf::Deg2Rad;
+    const engine::Vector2 dir{std::sin(aim), std::cos(aim)};
+    int64_t frames = 0, ballFrames = 0, frames80 = 0;
+    stage.onFrame = [&](BallData& balls) {
+        int flying = 0;
+        for (auto& w : balls.pool)
+            if (BallController* b = w.get(); b && b->status() == BallController::Status::LAUNCH) ++flying;
+        ++frames;
+        ballFrames += flying;
+        frames80 += flying >= 80;
+    };
+    double simulated = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        if (!stage.Open() || stage.scene()->ballData->totalPower != kBalls) {
+            state.SkipWithError("the stage did not open with a 100-ball volley");
+            break;
+        }
+        double before = wall;
+        simulated += stage.Volley(holdSpeed, wall, dir);
+        state.SetIterationTime(wall - before);
+    }
+    stage.onFrame = nullptr;
+    // One more volley under the flight audit, outside the timing.
+    int64_t penetrations = -1;
+    if (stage.Open()) {
+        BallFlightAudit* audit = BallFlightAudit::Install();
+        audit->ResetCounts();
+        double ignored = 0.0;
+        stage.Volley(holdSpeed, ignored, dir);
+        penetrations = audit->counts().penetrations;
+    }
+    if (wall > 0.0) state.counters["x_realtime"] = simulated / wall;
+    state.counters["balls_in_flight"] =
+        frames ? static_cast<double>(ballFrames) / static_cast<double>(frames) : 0.0;
+    state.counters["share_80"] = frames ? static_cast<double>(frames80) / static_cast<double>(frames) : 0.0;
+    state.counters["penetrations"] = static_cast<double>(penetrations);
+}
+BENCHMARK(BM_FullVolley)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

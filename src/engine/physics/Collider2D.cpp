@@ -38,6 +38,7 @@ void Collider2D::OnLayerChanged() {
     layer_ = gameObject()->layer();
     for (b2Fixture* f : fixtures_) f->Refilter();
     if (world_ && !fixtures_.empty()) world_->flight_.MarkStaticChanged();
+    if (world_ && attachedRb_) world_->noteSweptLayers(*attachedRb_);
 }
 
 void Collider2D::SetIsTrigger(bool trigger) {

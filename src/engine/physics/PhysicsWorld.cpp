@@ -406,6 +406,7 @@ void PhysicsWorld::rebuildCollider(Collider2D& c) {
         createFixtures(c, body);
         c.multiFixture_ = c.fixtures_.size() > 1;
     }
+    if (rb && !rb->body_->IsEnabled()) noteSweptLayers(*rb);
     c.needsRecreate_ = false;
     c.builtAffine_ = toBody;
     c.builtParent_ = c.transform_->parent();
@@ -478,18 +479,33 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
         rb.body_->SetEnabled(inBox2D);
         flight_.MarkStaticChanged();
     }
+    if (rb.body_ && !inBox2D) noteSweptLayers(rb);
     if (!live) detail::SweptFlight::EndTouches(rb, pending_);
     rb.applyContinuousVote();
 }
 
 void PhysicsWorld::settleSwept() {
     // Colliders added or removed since may have changed which bodies can fly.
+    sweptLayers_ = 0;
+    movingScratch_.clear();
     for (BodyEntry& e : bodies_) {
         Rigidbody2D& rb = *e.rb;
-        if (rb.detection_ != CollisionDetectionMode2D::SweptCircle && e.body->IsEnabled()) continue;
-        bool inBox2D = rb.live() && !fliesSwept(rb);
-        if (e.body->IsEnabled() != inBox2D) e.body->SetEnabled(inBox2D);
+        if (rb.detection_ == CollisionDetectionMode2D::SweptCircle || !e.body->IsEnabled()) {
+            bool inBox2D = rb.live() && !fliesSwept(rb);
+            if (e.body->IsEnabled() != inBox2D) e.body->SetEnabled(inBox2D);
+            if (!inBox2D) noteSweptLayers(rb);
+        }
+        if (e.body->IsEnabled() && e.body->GetType() != b2_staticBody) movingScratch_.push_back(e.body);
     }
+    // Without a body to move, a Box2D step changes nothing: no two static fixtures touch, and
+    // sleeping bodies begin no contacts. (New pairs are found at the first step that has work.)
+    box2dHasWork_ = false;
+    for (b2Body* b : movingScratch_) box2dHasWork_ = box2dHasWork_ || b->IsAwake();
+}
+
+void PhysicsWorld::noteSweptLayers(const Rigidbody2D& rb) {
+    for (const b2Fixture* f = rb.body_ ? rb.body_->GetFixtureList() : nullptr; f; f = f->GetNext())
+        sweptLayers_ |= 1u << colliderOf(f)->layer_;
 }
 
 void PhysicsWorld::flySwept(float dt) {
@@ -497,7 +513,7 @@ void PhysicsWorld::flySwept(float dt) {
     for (BodyEntry& e : bodies_) {
         if (!fliesSwept(*e.rb) || !e.rb->live()) continue;
         if (!any) {
-            flight_.BeginStep(world_);
+            flight_.BeginStep(world_, movingScratch_);
             any = true;
         }
         detail::FlightRules rules{collideMask_, velocityThreshold_, FromB2(world_.GetGravity())};
@@ -651,7 +667,7 @@ void PhysicsWorld::FixedStep(float dt) {
     syncFromTransforms();
     settleSwept();
     world_.SetContinuousPhysics(continuousVotes_ > 0);
-    world_.Step(dt, velocityIterations_, positionIterations_);
+    if (box2dHasWork_) world_.Step(dt, velocityIterations_, positionIterations_);
     writeBack();
     flySwept(dt);
     dispatchAll();
@@ -756,6 +772,7 @@ void PhysicsWorld::collectFixtures(const detail::QueryShape& q, Vector2 sweep, i
     collector.mask = static_cast<uint32_t>(layerMask);
     world_.QueryAABB(&collector, box);
     // Swept bodies are not in Box2D's broadphase: look at them one by one.
+    if ((collector.mask & sweptLayers_) == 0) return;
     for (const BodyEntry& e : bodies_) {
         if (e.body->IsEnabled() || !fliesSwept(*e.rb) || !e.rb->live()) continue;
         for (b2Fixture* f = e.body->GetFixtureList(); f; f = f->GetNext()) {

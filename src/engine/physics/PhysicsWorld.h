@@ -136,6 +136,7 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     void writeBack();
     void writeBack(BodyEntry& e);
     void settleSwept();
+    void noteSweptLayers(const Rigidbody2D& rb);
     void flySwept(float dt);
     void dispatchAll();
     void deliver(const detail::ContactEvent& e, bool toA);
@@ -161,6 +162,8 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     std::vector<detail::ShapeDef> shapeScratch_;
     std::vector<Collider2D*> rebuildScratch_;
     std::vector<b2Fixture*> queryScratch_;
+    std::vector<b2Body*> movingScratch_;  // bodies Box2D steps this step
+    bool box2dHasWork_ = true;
 
     std::vector<detail::ContactEvent> pending_;
     std::vector<detail::ContactEvent> delivering_;
@@ -168,6 +171,7 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     // such a pair enters once and exits once.
     std::unordered_map<uint64_t, int> pairCounts_;
     int continuousVotes_ = 0;
+    uint32_t sweptLayers_ = 0;  // layers of the swept bodies' colliders, for the queries
     uint32_t queryStamp_ = 0;
     bool dispatching_ = false;
 };

@@ -158,10 +158,11 @@ void BallFlightAudit::check(BallController& ball) {
         probe->suspects.push_back(c);
     };
     if (r > kInsideMargin)
-        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, r - kInsideMargin)) suspect(c);
+        for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(p, r - kInsideMargin, meets))
+            suspect(c);
     Vector2 moved = p - f.last;
     if (probe->contactsThisStep == 0 && moved.magnitude() > 1e-5f)
-        for (const auto& hit : engine::Physics2D::CircleCastAll(f.last, r, moved, moved.magnitude()))
+        for (const auto& hit : engine::Physics2D::CircleCastAll(f.last, r, moved, moved.magnitude(), meets))
             if (hit.distance > 0.f) suspect(hit.collider);
     bool outside = p.x < Map::MinPoint.x - kEscapeMargin || p.x > Map::MaxPoint.x + kEscapeMargin ||
                    p.y < Map::MinPoint.y - kEscapeMargin || p.y > Map::MaxPoint.y + kEscapeMargin;

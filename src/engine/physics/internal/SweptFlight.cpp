@@ -181,13 +181,11 @@ void SweptFlight::rebuildGrid(b2World& world) {
     }
 }
 
-void SweptFlight::BeginStep(b2World& world) {
+void SweptFlight::BeginStep(b2World& world, const std::vector<b2Body*>& moving) {
     if (staticDirty_ || staticPosesChanged()) rebuildGrid(world);
     moving_.clear();
-    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
-        if (b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
+    for (b2Body* b : moving)
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moving_.push_back(place(f));
-    }
 }
 
 void SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self) {

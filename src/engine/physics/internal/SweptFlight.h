@@ -44,9 +44,9 @@ class SweptFlight {
     /// holds a disabled one.)
     void MarkStaticChanged() { staticDirty_ = true; }
 
-    /// Places this step's obstacles: the static grid (rebuilt when needed) and the moving
-    /// fixtures of `world` (every enabled non-static body; swept bodies are disabled in Box2D).
-    void BeginStep(b2World& world);
+    /// Places this step's obstacles: the static grid of `world` (rebuilt when needed) and the
+    /// fixtures of the `moving` bodies (the enabled non-static ones Box2D steps).
+    void BeginStep(b2World& world, const std::vector<b2Body*>& moving);
 
     /// Flies `rb` (a live swept body) through `dt` seconds: ends the touches it has left,
     /// integrates its pending force and gravity, moves it with its bounces and appends the
