@@ -198,6 +198,7 @@ void UserManager::Restart() {
     m_token.clear();
     m_userID.clear();
     m_requestCount = 0;
+    stopServerRoutine();
     m_starList.clear();
     m_isFocusing = true;
     m_isInitialization = false;
@@ -231,10 +232,6 @@ void UserManager::SaveToServer() {
             user->m_isUpdateFlag = true;
         }
     });
-}
-
-void UserManager::Connect() {
-    Save(false, false);
 }
 
 void UserManager::OnApplicationFocus(bool hasFocus) {

@@ -121,12 +121,40 @@ class UserManager : public SceneService<UserManager> {
     bool IsUnreadableSave() const { return m_isUnreadableSaveFlag; }
     void ClearUnreadableSave() { m_isUnreadableSaveFlag = false; }
 
-    // Account-state checks of the online flows, called by the stage on entering play in this order:
-    // each returns true when it opened its pending popup.
-    bool ExpiredTokenWithPopup() { return false; }
-    bool ConnectLeavedWithPopup() { return false; }
-    bool ConnectBannedWithPopup() { return false; }
-    bool ChooseUserDataWithPopup() { return false; }
+    // ---- sign-in, cloud save and account faults ---------------------------------------------------
+    // Implemented with the game-server client, in online/UserManagerServer.cpp. Notices and popups
+    // of these flows open only while the game scene is in play (GameScene::IsActive); one that
+    // arrives earlier waits for the stage's calls on entering play.
+
+    /// Starts the sign-in chain with the remembered token (nothing while one runs or signed in).
+    void SignIn();
+    /// Back to the first scene; signed out ("QRV_SIGNIN" 0), restarting as a guest.
+    void SignOut();
+    /// Silent reconciliation with the server copy (retried at once, at most 5 times per run).
+    void LoadFromServer();
+    /// The same with notices, for the information popup's sync button.
+    void LoadFromServerWithPopup(std::function<void()> onSuccess, std::function<void()> onFailed);
+    /// Uploads with a result notice (43 or 44), for the information popup's save button.
+    void SaveToServerWithPopup(std::function<void()> onSuccess, std::function<void()> onFailed);
+    /// Account withdrawal after 30 days: on success clears the preferences and quits.
+    void RequestWithdrawalWithPopup(std::function<void()> onSuccess, std::function<void(int)> onFailed);
+    /// Cancels a pending withdrawal and signs in again.
+    void RequestCancelWithdrawal(std::function<void()> onSuccess, std::function<void()> onFailed);
+    /// Registers `str` as the nickname on the server and on both leaderboards.
+    void ChangeNickname(const std::string& str, std::function<void()> successAction,
+                        std::function<void(int)> failedAction);
+    // Account-state checks, called by the stage on entering play in this order: each returns true
+    // when it started its pending popup.
+    bool ExpiredTokenWithPopup();
+    bool ConnectLeavedWithPopup();
+    bool ConnectBannedWithPopup();
+    bool ChooseUserDataWithPopup();
+    /// Whether a server copy waits for the player's choice.
+    bool IsDataChangedFlag() const { return m_isDataChangedFlag; }
+    bool IsExpiredTokenFlag() const { return m_isExpiredTokenFlag; }
+    bool IsConnectLeavedFlag() const { return m_isConnectLeavedFlag; }
+    bool IsConnectBannedFlag() const { return m_isConnectBannedFlag; }
+    int64_t LastSaveStamp() const { return m_lastSaveStamp; }
 
     // ---- profile values ------------------------------------------------------------------------
     int Stage() const { return m_mainUserData.Stage; }
@@ -249,6 +277,27 @@ class UserManager : public SceneService<UserManager> {
     int m_requestCount = 0;
     bool m_isFocusing = true;
     std::vector<CSReward> m_csRewardList;
+    bool m_isConneting = false;
+    engine::Coroutine m_serverRoutine;
+    std::function<void()> m_onLoadSuccess, m_onLoadFailed;
+
+    // The server flows (online/UserManagerServer.cpp).
+    void activateServer();
+    void OnSignInEvent(const std::string& newNickname, const std::string& newToken,
+                       const std::string& newUserID);
+    void OnSignInFaildEvent();
+    void onLoadAnswer(std::optional<std::string> text, bool silent);
+    void OnLoadFailedEvent(int code, bool silent);
+    engine::Routine reconcile(std::optional<std::string> text, bool silent);
+    void finishLoad();
+    engine::Routine updateUserDataWithPopup(UserData newData, bool isIDChanged);
+    engine::Routine chooseUserDataRoutine();
+    engine::Routine faultRoutine(int code);
+    engine::Routine serverRoutine();
+    engine::Routine connectRoutine();
+    void onAccountFault(int code, const nlohmann::json& data);
+    void stopServerRoutine();
+    static void changeScene(const char* name);
 
     /// Save files that could not be read: moved aside before they are replaced or removed.
     std::set<std::filesystem::path> m_badFiles;
