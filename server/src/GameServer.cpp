@@ -14,7 +14,6 @@ namespace bvserver {
 
 namespace {
 constexpr int kIoTimeoutSeconds = 5;
-constexpr int kWorkerThreads = 32;
 constexpr size_t kKeepAliveRequests = 1000;
 
 void serveTime(httplib::Server& server, GameService& service) {
@@ -23,8 +22,8 @@ void serveTime(httplib::Server& server, GameService& service) {
     });
 }
 
-void configure(httplib::Server& server, size_t maxRequestBytes) {
-    server.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+void configure(httplib::Server& server, size_t maxRequestBytes, int threads) {
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     server.set_payload_max_length(maxRequestBytes);
     server.set_read_timeout(kIoTimeoutSeconds, 0);
     server.set_write_timeout(kIoTimeoutSeconds, 0);
@@ -60,7 +59,8 @@ GameServer::GameServer(ServerOptions options, GameService::Clock clock) : option
     api_ = std::make_unique<httplib::SSLServer>(certs.serverCert.c_str(), certs.serverKey.c_str());
     if (!api_->is_valid())
         throw std::runtime_error("the server certificate or key in the data folder is not usable");
-    configure(*api_, config->maxRequestBytes);
+    if (options_.threads < 1) throw std::runtime_error("--threads must be at least 1");
+    configure(*api_, config->maxRequestBytes, options_.threads);
     serveTime(*api_, *service_);
     GameService* service = service_.get();
     auto handler = [service](const httplib::Request& req, httplib::Response& res) {
@@ -76,7 +76,7 @@ GameServer::GameServer(ServerOptions options, GameService::Clock clock) : option
         api_->Post(path, handler);
     if (options_.timePort >= 0) {
         time_ = std::make_unique<httplib::Server>();
-        configure(*time_, 1024);
+        configure(*time_, 1024, 4);
         serveTime(*time_, *service_);
     }
 }

@@ -26,6 +26,7 @@ struct ServerOptions {
     std::string db;            // empty: SQLite in the data folder
     std::string gameSettings;  // the game's settings file (defaults, shared secret)
     std::string serverConfig;  // server.json (default: in the data folder)
+    int threads = 64;          // worker threads; each holds one kept-alive connection at a time
 };
 
 class GameServer {

@@ -30,6 +30,7 @@ const char* kUsage =
     "  --db URL        sqlite:PATH (default: D/brickvolley.sqlite3) or postgresql://user@host/db\n"
     "  --listen ADDR   address to bind (default 127.0.0.1, loopback only)\n"
     "  --config FILE   the game's settings file with the shared secret (default: the game's own)\n"
+    "  --threads N     worker threads of the API port (default 64; one per open connection)\n"
     "\n"
     "admin commands (act on the storage directly):\n"
     "  reward --user ID --code CODE [--memo TEXT] --item TYPE:AMOUNT [--item ...]\n"
@@ -147,6 +148,10 @@ int serve(const Args& args) {
     o.db = args.one("db");
     o.listen = args.one("listen", "127.0.0.1");
     o.gameSettings = args.one("config");
+    long long threads = 64;
+    if (args.has("threads") && (!toInt(args.one("threads"), threads) || threads < 1 || threads > 4096))
+        return usage("--threads wants a number from 1 to 4096");
+    o.threads = static_cast<int>(threads);
     if (o.dataDir.empty()) return usage("--data-dir is required");
     if (!args.words.empty()) return usage("unexpected argument " + args.words[0]);
 

@@ -6,10 +6,12 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 
+#include "app/AppHooks.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Weak.h"
+#include "online/Leaderboard.h"
 #include "online/ServerManager.h"
 #include "platform/GameServicesSignIn.h"
 #include "platform/Reachability.h"
@@ -78,9 +80,13 @@ auto focused(const bool& flag) {
 // ---- scene changes ---------------------------------------------------------------------------------------
 
 void UserManager::changeScene(const char* name) {
-    // The loading scene leads into the game; until it is registered the game scene is reloaded.
+    // Through the application frame's scene change (screens cleared, advert rule) when it is
+    // installed; a scene that is not registered falls back to the game scene.
     if (engine::SceneManager::IsRegistered(name)) {
-        engine::SceneManager::LoadScene(name);
+        if (const auto& change = AppHooks::Get().changeScene)
+            change(name);
+        else
+            engine::SceneManager::LoadScene(name);
     } else if (std::string(name) != kIntroScene || !engine::SceneManager::IsRegistered(kIntroScene)) {
         engine::SceneManager::LoadScene(kGameScene);
     }
@@ -563,4 +569,187 @@ void UserManager::RequestWithdrawalWithPopup(std::function<void()> onSuccess,
             NoticePopup::ErrorShow(code);
             if (onFailed) onFailed(code);
         });
+}
+
+// ---- leaderboards
+// ------------------------------------------------------------------------------------------
+
+namespace {
+int64_t int64Value(const json& object, const char* key) {
+    return int64Of(object, key);
+}
+}  // namespace
+
+void UserManager::checkNewRound() {
+    if (!m_weeklyLeaderboard || m_mainUserData.LeaderboardVersion == m_weeklyLeaderboard->round()) return;
+    m_mainUserData.LeaderboardWeeklyScore = 0;
+    m_mainUserData.LeaderboardVersion = m_weeklyLeaderboard->round();
+    m_mainUserData.OldReceiveable = false;
+    Save(false, true);
+}
+
+void UserManager::GetLeaderboardInfo(std::function<void()> onSuccess, std::function<void(int)> onFailed) {
+    StartCoroutine(
+        [](UserManager* u, std::function<void()> ok, std::function<void(int)> failed) -> engine::Routine {
+            co_await engine::NextFrame{};
+            co_await engine::NextFrame{};
+            ServerManager* server = ServerManager::Instance();
+            if (!server) co_return;
+            engine::Weak<UserManager> self(u);
+            server->GetLeaderBoardInfo(
+                u->m_token, ServerManager::Weekly,
+                [self, ok, failed](const json& info) {
+                    UserManager* u = self.get();
+                    if (!u) return;
+                    int64_t round = int64Value(info, "round");
+                    int64_t start = int64Value(info, "start_time"), end = int64Value(info, "end_time");
+                    auto finish = [self, ok, round, start, end] {
+                        UserManager* u = self.get();
+                        if (!u) return;
+                        u->m_weeklyLeaderboard =
+                            std::make_shared<Leaderboard>(static_cast<int32_t>(round), start, end);
+                        if (u->m_manuallyLeaderboard)
+                            u->m_manuallyLeaderboard->refreshTime = u->nowTimeStamp();
+                        else
+                            u->m_manuallyLeaderboard =
+                                std::make_shared<Leaderboard>(1, Leaderboard::kNoStart, Leaderboard::kNoEnd);
+                        u->m_isLeaderboardInitialized = true;
+                        u->OnLeaderboardInitialized.Invoke();
+                        if (ok) ok();
+                    };
+                    if (round > 1)
+                        u->GetPreLeaderBoardData(finish, failed);
+                    else
+                        finish();
+                },
+                [failed](int code) {
+                    if (failed) failed(code);
+                });
+        }(this, std::move(onSuccess), std::move(onFailed)));
+}
+
+void UserManager::GetPreLeaderBoardData(std::function<void()> onSuccess, std::function<void(int)> onFailed) {
+    ServerManager* server = ServerManager::Instance();
+    if (!server) return;
+    engine::Weak<UserManager> self(this);
+    server->GetPreLeaderboardRange(
+        m_token, ServerManager::Weekly,
+        [self, onSuccess](const json& list, const json& mine) {
+            UserManager* u = self.get();
+            if (!u) return;
+            u->m_previousLeaderboard = std::make_shared<Leaderboard>(0, 0, 0);
+            u->m_previousLeaderboard->RefreshUser(list, mine);
+            if (onSuccess) onSuccess();
+        },
+        [self, onFailed](int code) {
+            if (UserManager* u = self.get()) u->m_previousLeaderboard.reset();
+            if (onFailed) onFailed(code);
+        });
+}
+
+bool UserManager::IsLeaderboardUpdate(int lb_type) const {
+    if (!Reachability::IsReachable() || !IsPossibleUpload() || m_nickname.empty()) return false;
+    if (lb_type != ServerManager::Weekly && lb_type != ServerManager::Manually) return true;
+    const Leaderboard* board =
+        lb_type == ServerManager::Weekly ? m_weeklyLeaderboard.get() : m_manuallyLeaderboard.get();
+    return board && board->startTime() != board->endTime();
+}
+
+void UserManager::UpdateLeaderboard(int type, int64_t score) {
+    ServerManager* server = ServerManager::Instance();
+    if (!server) return;
+    if (type == ServerManager::Manually) {
+        server->SaveLeaderboard(m_token, m_nickname, type, score, nullptr, nullptr);
+        return;
+    }
+    if (type != ServerManager::Weekly) return;
+    engine::Weak<UserManager> self(this);
+    auto submit = [self, score] {
+        UserManager* u = self.get();
+        ServerManager* s = ServerManager::Instance();
+        if (!u || !s) return;
+        u->checkNewRound();
+        const int32_t round = u->m_mainUserData.LeaderboardVersion;
+        s->SaveLeaderboard(
+            u->m_token, u->m_nickname, ServerManager::Weekly,
+            u->m_mainUserData.LeaderboardWeeklyScore + score,
+            [self, score, round] {
+                UserManager* u = self.get();
+                // Only when the round is still the one the total was sent for.
+                if (!u || u->m_mainUserData.LeaderboardVersion != round) return;
+                u->m_mainUserData.LeaderboardWeeklyScore += score;
+                u->Save(false, true);
+            },
+            nullptr);
+    };
+    if (m_weeklyLeaderboard && m_weeklyLeaderboard->IsTimeOver())
+        GetLeaderboardInfo(submit, nullptr);
+    else
+        submit();
+}
+
+void UserManager::GetLeaderBoardData(int type, std::function<void()> onSuccess,
+                                     std::function<void(int)> onFailed) {
+    ServerManager* server = ServerManager::Instance();
+    if (!server || !m_weeklyLeaderboard || !m_manuallyLeaderboard) {
+        if (onFailed) onFailed(ServerApi::kNoConnection);
+        return;
+    }
+    engine::Weak<UserManager> self(this);
+    auto fetch = [self, type, onSuccess, onFailed] {
+        UserManager* u = self.get();
+        ServerManager* s = ServerManager::Instance();
+        if (!u || !s) return;
+        s->GetLeaderboardRange(
+            u->m_token, type,
+            [self, type, onSuccess](const json& list, const json& mine) {
+                UserManager* u = self.get();
+                if (!u) return;
+                Leaderboard* board = type == ServerManager::Weekly ? u->m_weeklyLeaderboard.get()
+                                                                   : u->m_manuallyLeaderboard.get();
+                if (!board) return;
+                board->RefreshUser(list, mine);
+                if (type == ServerManager::Weekly) u->checkNewRound();
+                if (onSuccess) onSuccess();
+            },
+            onFailed);
+    };
+    if (type == ServerManager::Weekly && m_weeklyLeaderboard->IsTimeOver())
+        GetLeaderboardInfo(fetch, onFailed);
+    else
+        fetch();
+}
+
+void UserManager::GetLeaderBoardData(std::function<void()> onSuccess, std::function<void()> onFailed) {
+    if (!m_weeklyLeaderboard || !m_manuallyLeaderboard) {
+        if (onFailed) onFailed();
+        return;
+    }
+    auto results = std::make_shared<std::pair<std::optional<bool>, std::optional<bool>>>();
+    engine::Weak<UserManager> self(this);
+    GetLeaderBoardData(
+        ServerManager::Manually,
+        [self, results] {
+            results->first = true;
+            if (UserManager* u = self.get())
+                u->GetLeaderBoardData(
+                    ServerManager::Weekly, [results] { results->second = true; },
+                    [results](int) { results->second = false; });
+        },
+        [results](int) {
+            results->first = false;
+            results->second = false;
+        });
+    StartCoroutine([](UserManager* u, std::shared_ptr<std::pair<std::optional<bool>, std::optional<bool>>> r,
+                      std::function<void()> ok, std::function<void()> failed) -> engine::Routine {
+        co_await engine::NextFrame{};
+        co_await engine::NextFrame{};
+        auto answered = [r, u] { return r->first.has_value() && r->second.has_value() && u->m_isFocusing; };
+        co_await engine::WaitUntil(answered);
+        if (*r->first && *r->second) {
+            if (ok) ok();
+        } else if (failed) {
+            failed();
+        }
+    }(this, results, std::move(onSuccess), std::move(onFailed)));
 }

@@ -184,6 +184,8 @@ void UserManager::Restart() {
     for (auto& e : OnItemsChanged) e.Clear();
 
     m_isLeaderboardInitialized = false;
+    m_weeklyLeaderboard.reset();  // the previous round's board stays
+    m_manuallyLeaderboard.reset();
     m_mainUserData = UserData{};
     m_tempUserData.reset();
     m_isLoadWithSignin = false;

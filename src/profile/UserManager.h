@@ -23,6 +23,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -35,6 +36,8 @@
 #include "profile/Helper.h"
 #include "profile/Reward.h"
 #include "profile/UserData.h"
+
+class Leaderboard;
 
 class UserManager : public SceneService<UserManager> {
   public:
@@ -155,6 +158,23 @@ class UserManager : public SceneService<UserManager> {
     bool IsConnectLeavedFlag() const { return m_isConnectLeavedFlag; }
     bool IsConnectBannedFlag() const { return m_isConnectBannedFlag; }
     int64_t LastSaveStamp() const { return m_lastSaveStamp; }
+
+    // ---- leaderboards (online/UserManagerServer.cpp) --------------------------------------------
+    /// Fetches the weekly round information (and, from round 2 on, the previous round's top three).
+    void GetLeaderboardInfo(std::function<void()> onSuccess, std::function<void(int)> onFailed);
+    /// Whether a score of that type may be submitted now.
+    bool IsLeaderboardUpdate(int lb_type) const;
+    /// Submits a score: the weekly sum grows by `score` once the server took the new total; the
+    /// manual board takes `score` as it is.
+    void UpdateLeaderboard(int type, int64_t score);
+    /// Refreshes both leaderboards (manual first); fails at once when either does not exist.
+    void GetLeaderBoardData(std::function<void()> onSuccess, std::function<void()> onFailed);
+    void GetLeaderBoardData(int type, std::function<void()> onSuccess, std::function<void(int)> onFailed);
+    void GetPreLeaderBoardData(std::function<void()> onSuccess, std::function<void(int)> onFailed);
+    Leaderboard* WeelyLeaderboard() const { return m_weeklyLeaderboard.get(); }
+    Leaderboard* ManuallyLeaderboard() const { return m_manuallyLeaderboard.get(); }
+    Leaderboard* PreviousLeaderboard() const { return m_previousLeaderboard.get(); }
+    int64_t LeaderboardWeeklyScore() const { return m_mainUserData.LeaderboardWeeklyScore; }
 
     // ---- profile values ------------------------------------------------------------------------
     int Stage() const { return m_mainUserData.Stage; }
@@ -278,6 +298,8 @@ class UserManager : public SceneService<UserManager> {
     bool m_isFocusing = true;
     std::vector<CSReward> m_csRewardList;
     bool m_isConneting = false;
+    std::shared_ptr<Leaderboard> m_weeklyLeaderboard, m_manuallyLeaderboard, m_previousLeaderboard;
+    void checkNewRound();
     engine::Coroutine m_serverRoutine;
     std::function<void()> m_onLoadSuccess, m_onLoadFailed;
 

@@ -10,6 +10,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "online/ServerManager.h"
 #include "platform/CrossPromotion.h"
 #include "platform/Settings.h"
 #include "platform/VendorPanel.h"
@@ -44,10 +45,14 @@ void GameServices::StartAudio() {
 
 namespace {
 
-/// Start-up's services in their order. The game-server layer and the platform's cloud services
-/// join this list when they exist.
+/// Start-up's services in their order.
 std::vector<StartupService> services() {
     return {
+        {"server connection",
+         [] {
+             if (ServerManager* server = ServerManager::Instance()) server->Initialized();
+         },
+         nullptr},
         {"cross-promotion",
          [] {
              if (CrossPromotion* promo = CrossPromotion::Get())
@@ -126,6 +131,9 @@ std::string vendorText(VendorText id, const std::string& value, engine::Text* la
 void GameServices::Install() {
     AppHooks& hooks = AppHooks::Get();
     hooks.services = services();
+    hooks.signIn = [] {
+        if (UserManager* user = UserManager::Instance()) user->SignIn();
+    };
     hooks.highestStage = [] {
         UserManager* user = UserManager::Instance();
         return user ? user->Stage() : 1;
