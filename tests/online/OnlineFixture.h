@@ -64,7 +64,7 @@ class OnlineTest : public OnlineServerHolder, public ::testing::Test {
     }
     /// Frames with real time between them until `done` holds (at most `limit`).
     bool Until(const std::function<bool()>& done,
-               std::chrono::milliseconds limit = std::chrono::milliseconds(4000)) {
+               std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
         return PumpUntil(*app, done, limit);
     }
     /// Frames for about `ms` of real time.

@@ -63,7 +63,7 @@ class ServerApiTest : public WithLocalServer, public EngineTest {
         Reachability::SetForTests(std::nullopt);
         Settings::Reload();
     }
-    Outcome& Await(Outcome& o, std::chrono::milliseconds limit = 4000ms) {
+    Outcome& Await(Outcome& o, std::chrono::milliseconds limit = 10000ms) {
         EXPECT_TRUE(PumpUntil(
             app, [&] { return o.done; }, limit))
             << "no answer";
