@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/Adapter.h"
+#include "app/GameLayers.h"
 #include "app/LoadingScene.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -483,6 +484,7 @@ std::string noDisplayAfterWindow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    GameLayers::Register();
     Options opt;
     if (!parse(argc, argv, opt)) {
         std::fprintf(stderr, "%s", kUsage);

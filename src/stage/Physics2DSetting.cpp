@@ -1,7 +1,6 @@
 #include "stage/Physics2DSetting.h"
 
 #include "engine/core/Application.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/PhysicsWorld.h"
 
 void Physics2DSetting::Setup() {
@@ -9,6 +8,4 @@ void Physics2DSetting::Setup() {
     world.SetVelocityIterations(4);
     world.SetPositionIterations(2);
     world.SetVelocityThreshold(0.0001f);
-    int ball = engine::LayerMask::NameToLayer("Ball");
-    if (ball >= 0) world.IgnoreLayerCollision(ball, ball, true);
 }

@@ -119,7 +119,10 @@ PhysicsWorld::PhysicsWorld(Application&) : world_(b2Vec2(0.f, 0.f)) {
     world_.SetContactListener(this);
     world_.SetContactFilter(this);
     for (uint32_t& m : collideMask_) m = ~0u;
-    if (int ball = LayerMask::NameToLayer("Ball"); ball >= 0) collideMask_[ball] &= ~(1u << ball);
+    for (auto [a, b] : LayerMask::IgnoredCollisions()) {  // the project's collision exceptions
+        collideMask_[a] &= ~(1u << b);
+        collideMask_[b] &= ~(1u << a);
+    }
     pending_.reserve(256);
     delivering_.reserve(256);
 }

@@ -11,20 +11,20 @@ namespace {
 constexpr int kDefaultId = 0;
 
 // IDs are stable across versions of the list; only the order decides drawing.
-const std::vector<SortingLayer::Info> kLayers = {
-    {"Background", 1}, {"Default", kDefaultId}, {"Block", 2}, {"Object", 3},
-    {"Ball", 4},       {"Effect", 5},           {"UI", 6},
-};
+std::vector<SortingLayer::Info>& registered() {
+    static std::vector<SortingLayer::Info> layers = {{"Default", kDefaultId}};
+    return layers;
+}
 
 int indexOfId(int id) {
-    for (size_t i = 0; i < kLayers.size(); ++i)
-        if (kLayers[i].id == id) return static_cast<int>(i);
+    for (size_t i = 0; i < registered().size(); ++i)
+        if (registered()[i].id == id) return static_cast<int>(i);
     return -1;
 }
 
 int indexOfName(std::string_view name) {
-    for (size_t i = 0; i < kLayers.size(); ++i)
-        if (kLayers[i].name == name) return static_cast<int>(i);
+    for (size_t i = 0; i < registered().size(); ++i)
+        if (registered()[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -37,8 +37,28 @@ void reportUnknown(std::string_view name) {
 }
 }  // namespace
 
+void SortingLayer::Register(std::vector<Info> ordered) {
+    std::vector<Info> out;
+    auto known = [&out](const Info& i) {
+        for (const Info& o : out)
+            if (o.name == i.name || o.id == i.id) return true;
+        return false;
+    };
+    bool hasDefault = false;
+    for (const Info& i : ordered) hasDefault = hasDefault || i.id == kDefaultId;
+    if (!hasDefault) out.push_back({"Default", kDefaultId});
+    for (Info& i : ordered) {
+        if (i.name.empty() || known(i)) {
+            Log::Error("SortingLayer - layer '{0}' ({1}) refused: names and IDs are unique", i.name, i.id);
+            continue;
+        }
+        out.push_back(std::move(i));
+    }
+    registered() = std::move(out);
+}
+
 const std::vector<SortingLayer::Info>& SortingLayer::layers() {
-    return kLayers;
+    return registered();
 }
 
 int SortingLayer::NameToID(std::string_view name) {
@@ -47,12 +67,12 @@ int SortingLayer::NameToID(std::string_view name) {
         reportUnknown(name);
         return kDefaultId;
     }
-    return kLayers[static_cast<size_t>(i)].id;
+    return registered()[static_cast<size_t>(i)].id;
 }
 
 const std::string& SortingLayer::IDToName(int id) {
     int i = indexOfId(id);
-    return kLayers[static_cast<size_t>(i < 0 ? indexOfId(kDefaultId) : i)].name;
+    return registered()[static_cast<size_t>(i < 0 ? indexOfId(kDefaultId) : i)].name;
 }
 
 int SortingLayer::GetLayerValueFromName(std::string_view name) {

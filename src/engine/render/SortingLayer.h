@@ -1,8 +1,7 @@
 #pragma once
-// Named sorting layers, drawn from the first to the last of a fixed list. A renderer keeps the
+// Named sorting layers, drawn from the first to the last of a list. A renderer keeps the
 // layer's ID (stable, Default = 0); sorting uses the layer's value (its position in the list).
-//
-//   Background < Default < Block < Object < Ball < Effect < UI
+// The engine knows only Default; a project registers its list once at start-up.
 
 #include <string>
 #include <string_view>
@@ -17,6 +16,9 @@ class SortingLayer {
         int id;
     };
 
+    /// Replaces the layers, in drawing order. Default (ID 0) is added first when the list lacks
+    /// it; a repeated name or ID is refused with a log line.
+    static void Register(std::vector<Info> ordered);
     /// The layers in drawing order.
     static const std::vector<Info>& layers();
     /// ID of a layer by name; unknown names give Default's ID (0) and one log line per name.

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "app/GameLayers.h"
+#include "engine/backend/headless/HeadlessBackend.h"
+#include "engine/core/Application.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SortingLayer.h"
 
 using engine::LayerMask;
 
-TEST(LayerMaskTest, TheGamesLayersExistFromTheStartInFixedSlots) {
+TEST(LayerMaskTest, TheGameRegistersItsLayersInFixedSlotsAtStartUp) {
     struct Case {
         const char* name;
         int layer;
@@ -31,4 +38,39 @@ TEST(LayerMaskTest, GetMaskSetsOneBitPerKnownName) {
     EXPECT_EQ(LayerMask::GetMask(), 0);
     EXPECT_TRUE(LayerMask(LayerMask::GetMask("Block")).Contains(8));
     EXPECT_FALSE(LayerMask(LayerMask::GetMask("Block")).Contains(0));
+}
+
+TEST(LayerMaskTest, AProjectTableReplacesTheNamesAndSeedsNewWorldsWithItsExceptions) {
+    LayerMask::Table table;
+    table.layers = {{8, "Ships"}, {9, "Rocks"}, {40, "Far"}, {10, ""}};
+    table.ignoredCollisions = {{"Ships", "Rocks"}, {"Ships", "Nowhere"}};
+    LayerMask::Register(table);
+    EXPECT_EQ(LayerMask::NameToLayer("Ships"), 8);
+    EXPECT_EQ(LayerMask::NameToLayer("Block"), -1);   // the game's names are gone with its table
+    EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);  // built-ins stay
+    EXPECT_EQ(LayerMask::LayerToName(10), "");
+    ASSERT_EQ(LayerMask::IgnoredCollisions().size(), 1u);
+    {
+        engine::Application app(std::make_unique<engine::HeadlessBackend>());
+        EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(8, 9));
+        EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(8, 8));
+    }
+    GameLayers::Register();
+    engine::Application app(std::make_unique<engine::HeadlessBackend>());
+    int ball = LayerMask::NameToLayer("Ball");
+    EXPECT_TRUE(engine::Physics2D::GetIgnoreLayerCollision(ball, ball));
+    EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(ball, LayerMask::NameToLayer("Block")));
+}
+
+TEST(SortingLayerTest, TheGamesOrderIsRegisteredAndDefaultIsAlwaysThere) {
+    using engine::SortingLayer;
+    SortingLayer::Register({{"Back", 3}, {"Front", 4}, {"Back", 5}});
+    EXPECT_EQ(SortingLayer::layers().size(), 3u);  // Default added, the repeated name refused
+    EXPECT_EQ(SortingLayer::NameToID("Default"), 0);
+    EXPECT_LT(SortingLayer::GetLayerValueFromName("Back"), SortingLayer::GetLayerValueFromName("Front"));
+    GameLayers::Register();
+    EXPECT_LT(SortingLayer::GetLayerValueFromName("Background"),
+              SortingLayer::GetLayerValueFromName("Default"));
+    EXPECT_LT(SortingLayer::GetLayerValueFromName("Effect"), SortingLayer::GetLayerValueFromName("UI"));
+    EXPECT_EQ(SortingLayer::NameToID("Ball"), 4);
 }
