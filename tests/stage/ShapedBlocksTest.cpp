@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "stage/aim/Guide.h"
 #include "stage/blocks/DSpriteBController.h"
 #include "stage/blocks/KeyBController.h"
 #include "stage/blocks/SetBController.h"
@@ -110,6 +111,9 @@ TEST_F(ShapedBlocksTest, ABonusMapBuildsQuartersOnTheFineGridAndPairsNoKeys) {
     EXPECT_TRUE(key->lockBlockList.empty());
     EXPECT_GT(BlockData::TotalCount, 0);
     EXPECT_FALSE(scene->isClear());
+    // The aim marks a quarter block with a marker of its own size.
+    scene->guide->setBlock(at(9, 13));
+    EXPECT_NEAR(scene->guide->targetBlockEffects[0]->transform()->localScale().x, 0.5f, 1e-5);
 }
 
 TEST_F(ShapedBlocksTest, AQuarterOnLineThreeOfABonusStageFailsWhenItStartsToMove) {

@@ -200,7 +200,8 @@ void Guide::setBlock(BlockController* b) {
             place(2, 1.f, 0.f);
             break;
         default:
-            place(0, static_cast<float>(b->size), 0.f);
+            // On the fine grid a cell is half as wide: the marker follows (quarter blocks).
+            place(0, static_cast<float>(b->size) * (bonus ? 0.5f : 1.f), 0.f);
             break;
     }
 }
