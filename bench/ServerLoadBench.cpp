@@ -57,7 +57,6 @@ void RunLoad(benchmark::State& state, const std::string& db) {
     std::vector<PlayerResult> results(kPlayers);
 
     for (auto _ : state) {
-        std::atomic<bool> stop{false};
         std::vector<std::thread> threads;
         auto until = Clock::now() + std::chrono::seconds(seconds);
         for (int i = 0; i < kPlayers; ++i) {
