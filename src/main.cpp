@@ -15,13 +15,16 @@
 
 #include "app/Adapter.h"
 #include "app/GameLayers.h"
+#include "app/IntroScene.h"
 #include "app/LoadingScene.h"
+#include "app/StartupClock.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteGallery.h"
@@ -48,6 +51,7 @@ struct Options {
     bool autoplay = false;
     bool fire = false;
     bool paused = false;
+    bool startupReport = false;
     int stars = -1;
     std::string popup;
     std::string lang;
@@ -119,6 +123,9 @@ constexpr const char* kHelp =
     "  --scene NAME       open this scene instead of the start-up (see the list below)\n"
     "  --data-dir DIR     where the profile and preferences live (default: the user's data folder)\n"
     "  --seed N           seed of the game's random numbers (window: from the clock; headless: fixed)\n"
+    "  --startup-report   start, and print when the first frame, the first frame of \"02_Game\" and\n"
+    "                     the first frame that takes the player's aim were drawn (seconds from the\n"
+    "                     process start) and how much of that the start-up's own waits are\n"
     "  --help             this text\n"
     "\n"
     "Exit codes: 0 done, 1 the run failed, 2 a wrong command line, 3 the bot left stages unfinished.\n";
@@ -193,6 +200,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.fire = true;
         } else if (a == "--paused") {
             o.paused = true;
+        } else if (a == "--startup-report") {
+            o.startupReport = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames, 0)) return false;
         } else if (a == "--width") {
@@ -323,6 +332,49 @@ bool reachStage(engine::Application& app) {
     std::fprintf(stderr, "brickvolley: the stage did not open (scene %s, status %d)\n",
                  engine::SceneManager::GetActiveSceneName().c_str(), g ? static_cast<int>(g->status()) : -1);
     return false;
+}
+
+/// The start-up's own waits up to the first aim, in seconds: the intro's frames, its settling
+/// time, the loading scene's pause and the stage's two opening pauses, each frame at 60 per second.
+double prescribedWaits() {
+    constexpr double kFrame = 1.0 / 60.0;
+    return 4 * kFrame + IntroScene::kSettleSeconds + LoadingScene::kWaitSeconds +
+           2 * GameScene::kOpeningWaitSeconds;
+}
+
+/// `--startup-report`: ticks until the stage takes the player's aim, marking the frames on the
+/// way, then prints the marks.
+int startupReport(engine::Application& app) {
+    const double limit = StartupClock::Now() + kReachStageSeconds;
+    while (StartupClock::Now() < limit && !app.isQuitting()) {
+        app.Tick();
+        StartupClock::Mark(StartupClock::FirstFrame);
+        GameScene* g = GameScene::Instance();
+        if (g && engine::SceneManager::GetActiveSceneName() == StageScene::kSceneName)
+            StartupClock::Mark(StartupClock::FirstGameFrame);
+        if (g && g->status() == GameStatus::IDLE) {
+            StartupClock::Mark(StartupClock::FirstInputFrame);
+            break;
+        }
+    }
+    auto at = [](StartupClock::Moment m) { return StartupClock::At(m).value_or(-1.0); };
+    if (at(StartupClock::FirstInputFrame) < 0) {
+        std::fprintf(stderr, "brickvolley: the stage never took the player's aim\n");
+        return kExitFailed;
+    }
+    const double input = at(StartupClock::FirstInputFrame);
+    // Headless frames advance a fixed clock: there the waits cost frames, not wall time.
+    const double waited = app.isHeadless() ? 0.0 : prescribedWaits();
+    std::printf(
+        "startup %s first_frame=%.4f first_game_frame=%.4f first_input_frame=%.4f prescribed_waits=%.4f "
+        "waited=%.4f ours=%.4f simulated=%.4f\n",
+        app.isHeadless() ? "headless" : "window", at(StartupClock::FirstFrame),
+        at(StartupClock::FirstGameFrame), input, prescribedWaits(), waited, input - waited,
+        engine::Time::realtimeAsDouble());
+    for (int m = 0; m < StartupClock::kCount; ++m)
+        if (auto t = StartupClock::At(static_cast<StartupClock::Moment>(m)))
+            std::printf("  %-18s %.4f\n", StartupClock::Name(static_cast<StartupClock::Moment>(m)), *t);
+    return 0;
 }
 
 /// `--headless --stage [N]`: open the stage and say what it is.
@@ -538,6 +590,7 @@ int main(int argc, char** argv) {
     }
 
     const bool stage = reachesStage(scene);
+    if (opt.startupReport) return startupReport(app);
     if (headless) {
         if (stage && opt.autoplay) return autoplayHeadless(app, opt);
         if (stage && !opt.screenshot.empty())

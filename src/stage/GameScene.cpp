@@ -360,13 +360,13 @@ engine::Routine GameScene::initBranch() {
         if (!opened) opened = unreadableSaveWithPopup(*user);
         if (!opened) user->ChooseUserDataWithPopup();
     }
-    co_await engine::WaitForSecondsRealtime(0.25f);
+    co_await engine::WaitForSecondsRealtime(kOpeningWaitSeconds);
     co_await engine::WaitUntil([] {
         UIManager* ui = UIManager::Instance();
         return !ui || !ui->IsAlreadyPopup();
     });
     UIBlind::Show(0.f);
-    co_await engine::WaitForSecondsRealtime(0.25f);
+    co_await engine::WaitForSecondsRealtime(kOpeningWaitSeconds);
     if (Adapter* adapter = Adapter::Instance()) adapter->Send(MESSAGE::AD_BANNER_SHOW);
     if (TimeManager* clock = TimeManager::Instance()) fb_startPlaytime = static_cast<int>(clock->Playtime());
     UIBlind::Hide();

@@ -53,6 +53,8 @@ class GameScene : public engine::Behaviour {
     /// "/Resources_moved/StagePointerTable/").
     static std::string PATH_POINTER_TABLE();
     static constexpr float TARGET_HEIGHT_VALUE = 1.5f;
+    /// Real seconds of each of the two pauses while a stage opens (before and after the blind).
+    static constexpr float kOpeningWaitSeconds = 0.25f;
 
     static GameScene* Instance();
 

@@ -300,3 +300,31 @@ TEST_F(StartupTest, TheBotAnswersEveryFormOfAFirstKoreanStartInTheEconomicArea) 
     EXPECT_EQ(PlayerPrefs::GetInt("QRV_AGREE_INFO", 0), 1);
     EXPECT_TRUE(AdvertService::Get()->hasConsent());
 }
+
+TEST_F(StartupTest, TheWaysBackIntoTheGameOpenTheHighestStageAndASignOutStartsAgainAsAGuest) {
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilStageWaits());
+    UserManager* user = UserManager::Instance();
+    user->SetStar(1, 2);
+    user->SetStage(2);
+    // A language or cloud-data change goes back through the loading scene, which opens the highest
+    // unlocked stage, not the one played last.
+    GameScene::CurrencyStage = 1;
+    Adapter::Instance()->ChangeScene(LoadingScene::kSceneName, false);
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kSceneName));
+    ASSERT_TRUE(RunUntilStageWaits());
+    EXPECT_EQ(GameScene::Instance()->m_stageNumber, 2);
+
+    // A sign-out: the next start-up begins as a fresh guest and does not sign in by itself.
+    int signIns = 0;
+    AppHooks::Get().signIn = [&] { ++signIns; };
+    PlayerPrefs::SetInt("QRV_SIGNIN", 0);
+    user->setIsRestartFlag(true);
+    Adapter::Instance()->ChangeScene(IntroScene::kSceneName, false);
+    ASSERT_TRUE(RunUntilScene(IntroScene::kSceneName));
+    ASSERT_TRUE(RunUntilStageWaits());
+    EXPECT_EQ(GameScene::Instance()->m_stageNumber, 1);
+    EXPECT_EQ(user->GetStar(1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("QRV_SIGNIN", 1), 0);
+    EXPECT_EQ(signIns, 0);
+}
