@@ -132,6 +132,10 @@ void StorePopup::skinBtnCallback(bool isSound) {
     if (BallSkinPage* page = m_ballSkinTab.get()) page->gameObject()->SetActive(true);
 }
 
+void StorePopup::setExtraValue(int) {
+    if (gameObject()->activeInHierarchy()) renew();
+}
+
 void StorePopup::exitBtnCallback() {
     SFXHandler::play(SFXHandler::INDEX_BUTTON_NEGATIVE);
     closeWithoutSound();

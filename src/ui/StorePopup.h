@@ -56,6 +56,8 @@ class StorePopup : public UIScreen {
         exitBtnCallback();
         return true;
     }
+    /// Opening the store while it is in front refreshes it.
+    void setExtraValue(int extraValue) override;
     bool isTabEnabled() const { return m_tabEnabled; }
 
     static engine::GameObject* Build(engine::Transform* parent);
