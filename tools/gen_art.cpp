@@ -22,6 +22,7 @@
 #include "ContactSheet.h"
 #include "DigitArt.h"
 #include "KindArt.h"
+#include "MenuArt.h"
 #include "Palette.h"
 #include "Parallel.h"
 #include "ParticleArt.h"
@@ -244,7 +245,7 @@ int main(int argc, char** argv) {
         size_t picture;
         std::array<float, 4> border;
     };
-    std::vector<AtlasItem> digitItems, commonItems, gameItems, rankItems;
+    std::vector<AtlasItem> digitItems, commonItems, gameItems, rankItems, menuItems;
     auto item = [&](std::vector<AtlasItem>& list, std::string name, std::function<Canvas()> draw,
                     std::array<float, 4> border = {0, 0, 0, 0}) {
         list.push_back({std::move(name), pic.Add(std::move(draw)), border});
@@ -288,6 +289,15 @@ int main(int argc, char** argv) {
         item(rankItems, "Rank_" + std::to_string(place),
              [&digits, place] { return UiArt::Medal(place, digits); });
     item(rankItems, "Rank_Frame", UiArt::RankFrame, UiArt::kRankFrameBorder);
+    item(menuItems, "Slot", MenuArt::Slot, MenuArt::kSlotBorder);
+    item(menuItems, "Slot_Lock", MenuArt::SlotLock);
+    item(menuItems, "Slot_Check", MenuArt::SlotCheck);
+    item(menuItems, "Ball_Card", MenuArt::BallCard, MenuArt::kCardBorder);
+    item(menuItems, "Ball_Card_Selected", MenuArt::BallCardSelected, MenuArt::kCardBorder);
+    const std::pair<const char*, std::function<Canvas()>> cityDraws[] = {
+        {"Sky", MenuArt::CitySky}, {"Back", MenuArt::CityBack}, {"Front", MenuArt::CityFront}};
+    std::vector<size_t> city;
+    for (const auto& [name, draw] : cityDraws) city.push_back(pic.Add(draw));
     pic.DrawAll();
 
     // ---- write ----
@@ -305,10 +315,17 @@ int main(int argc, char** argv) {
         w.Sprite(std::string("Texture/Particle/") + particleDraws[i].first + ".png", pic[particles[i]],
                  ParticleArt::kPpu, {"default"});
 
+    for (size_t i = 0; i < city.size(); ++i)
+        w.Sprite(std::string("Sprite/City/") + cityDraws[i].first + ".png", pic[city[i]], MenuArt::kCityPpu,
+                 {"default"});
+
     AtlasBuilder digitAtlas("Digits", DigitArt::kPpu), common("UICommon", UiArt::kPpu),
-        game("UIGame", UiArt::kPpu), rank("UIRank", UiArt::kPpu);
-    const std::pair<AtlasBuilder*, const std::vector<AtlasItem>*> atlases[] = {
-        {&digitAtlas, &digitItems}, {&common, &commonItems}, {&game, &gameItems}, {&rank, &rankItems}};
+        game("UIGame", UiArt::kPpu), rank("UIRank", UiArt::kPpu), menu("UIMenu", MenuArt::kPpu);
+    const std::pair<AtlasBuilder*, const std::vector<AtlasItem>*> atlases[] = {{&digitAtlas, &digitItems},
+                                                                               {&common, &commonItems},
+                                                                               {&game, &gameItems},
+                                                                               {&rank, &rankItems},
+                                                                               {&menu, &menuItems}};
     for (const auto& [atlas, items] : atlases) {
         for (const auto& it : *items) atlas->Add(it.name, pic[it.picture], it.border);
         w.Atlas("SpriteAtlas/" + atlas->name() + ".spriteatlas", *atlas);

@@ -18,6 +18,7 @@
 #include "profile/UserManager.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
+#include "stage/screen/StageFlow.h"
 #include "ui/Localization.h"
 #include "ui/MenuKit.h"
 #include "ui/SFXHandler.h"
@@ -50,15 +51,15 @@ constexpr Color kCurrent = Color::FromRGBA8(255, 164, 48);
 constexpr Color kLockBadge = Color::FromRGBA8(30, 34, 56);
 
 /// The scene change of a chosen stage: the play scene rebuilt for GameScene::CurrencyStage,
-/// with no interstitial advert.
+/// through the platform bridge, with no interstitial advert.
 void changeToGame() {
-    if (UIManager* ui = UIManager::Instance()) ui->ChangeScene(StageScene::kSceneName);
+    StageFlow::ChangeScene(StageScene::kSceneName, false);
 }
 
 /// The pictures every slot shares, made once per template.
 struct SlotArt {
     UISkin::Look tile, disc, starOn, starOff, lock, box;
-    std::shared_ptr<Sprite> check;
+    std::shared_ptr<Sprite> check, lockBadge;
     SlotArt() {
         auto menu = [](const char* name, UISkin::Look fallback) {
             auto s = MenuKit::AtlasSprite(MenuKit::kMenuAtlas, name);
@@ -71,7 +72,8 @@ struct SlotArt {
         disc = {Sprite::FromTexture(engine::ProceduralTexture::Circle(48, Color::white())), kLockBadge};
         starOn = UISkin::StarOn();
         starOff = UISkin::StarOff();
-        lock = menu("Slot_Lock", UISkin::Icon("Icon_Lock"));
+        lock = UISkin::Icon("Icon_Lock");
+        lockBadge = MenuKit::AtlasSprite(MenuKit::kMenuAtlas, "Slot_Lock");
         box = UISkin::Icon("Icon_Box_01_Close");
         check = MenuKit::CheckMark();
     }
@@ -92,8 +94,13 @@ StageSlot* buildSlot(engine::Transform* row, int i, const SlotArt& art) {
     }
     // The lock and the check are badges on the slot's top-right corner.
     RectTransform* lock = UISkin::Box("Lock", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
-    UISkin::AddImage(lock, art.disc, false);
-    if (art.lock.sprite) UISkin::AddImage(UISkin::Box("Icon", lock, 5.f, 4.f, 30.f, 30.f), art.lock, false);
+    if (art.lockBadge) {
+        UISkin::AddImage(lock, {art.lockBadge, Color::white()}, false);
+    } else {
+        UISkin::AddImage(lock, art.disc, false);
+        if (art.lock.sprite)
+            UISkin::AddImage(UISkin::Box("Icon", lock, 5.f, 4.f, 30.f, 30.f), art.lock, false);
+    }
     slot->m_lockImage = lock->gameObject();
     RectTransform* check = UISkin::Box("Check", rt, kSlotWidth - 34.f, -8.f, 40.f, 40.f);
     UISkin::AddImage(check, {art.check, Color::white()}, false);
