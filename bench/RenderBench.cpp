@@ -1,5 +1,5 @@
-// Cost of drawing a busy stage frame through the software renderer at 720 x 1280: 100 balls,
-// 99 blocks each with its hit-point number as text, and 300 particles.
+// Cost of drawing a busy field (not the real stage: see StageBench) through the software renderer at 720 x
+// 1280: 100 balls, 99 blocks each with its hit-point number as text, and 300 particles.
 
 #include <benchmark/benchmark.h>
 
@@ -45,12 +45,12 @@ class BlockNumber : public Renderer {
     }
 };
 
-struct StageFrame {
+struct BusyField {
     Application app{std::make_unique<HeadlessBackend>()};
     SoftwareRenderTarget target{720, 1280};
     ParticleSystem* particles = nullptr;
 
-    StageFrame() {
+    BusyField() {
         auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
         cam->transform()->SetPosition({3.2f, 3.9f, -10.f});
         cam->orthographicSize = 6.4f;
@@ -96,28 +96,28 @@ struct StageFrame {
     }
 };
 
-void report(benchmark::State& state, const StageFrame& f) {
+void report(benchmark::State& state, const BusyField& f) {
     state.counters["sprites"] = 199;
     state.counters["texts"] = 99;
     state.counters["particles"] = f.particles->particleCount();
 }
 
 // Drawing only: sorting, geometry, text lookups and rasterising into the target.
-void BM_RenderStageFrame(benchmark::State& state) {
-    StageFrame f;
+void BM_RenderBusyField(benchmark::State& state) {
+    BusyField f;
     for (auto _ : state) Screenshot::Render(f.target);
     report(state, f);
 }
-BENCHMARK(BM_RenderStageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyField)->Unit(benchmark::kMillisecond);
 
 // A whole frame: the engine's tick (particles simulating) and then the drawing.
-void BM_TickAndRenderStageFrame(benchmark::State& state) {
-    StageFrame f;
+void BM_TickAndRenderBusyField(benchmark::State& state) {
+    BusyField f;
     for (auto _ : state) {
         f.app.Tick();
         Screenshot::Render(f.target);
     }
     report(state, f);
 }
-BENCHMARK(BM_TickAndRenderStageFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TickAndRenderBusyField)->Unit(benchmark::kMillisecond);
 }  // namespace

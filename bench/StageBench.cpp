@@ -1,15 +1,19 @@
-// CPU time of one frame of the play scene while a full volley of 100 balls flies through a
-// field of 54 blocks, in the window backend drawing through SDL's software renderer (SDL's
-// dummy video driver: no display needed), at 720 x 1280. The budget of a 60 Hz frame is 16.7 ms.
+// CPU time of one frame of the play scene, stage screen included, while a full volley of 100
+// balls flies through a field of 54 blocks, in the window backend drawing through SDL's software
+// renderer (SDL's dummy video driver: no display needed), at 720 x 1280. Counter `frame_ms` is
+// the median frame; the budget of a 60 Hz frame is 16.7 ms.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
@@ -135,6 +139,7 @@ void runVolleys(benchmark::State& state, bool window) {
         return;
     }
     int volleys = 1;
+    std::vector<double> frames;
     for (auto _ : state) {
         if (!WindowStage::flying()) {
             state.PauseTiming();
@@ -146,7 +151,14 @@ void runVolleys(benchmark::State& state, bool window) {
                 break;
             }
         }
+        auto t0 = std::chrono::steady_clock::now();
         stage.app->Tick();
+        frames.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+        state.counters["frame_ms"] = frames[frames.size() / 2];
     }
     state.counters["volleys"] = volleys;
     state.counters["budget_ms"] = kFrameBudgetMs;

@@ -89,6 +89,14 @@ void Application::SetFramesPerTick(int frames) {
 
 void Application::Tick() {
     double realDt = backend_->BeginFrame();
+    if (paused_) {
+        // Minimised or hidden: nothing simulates and nothing is drawn; only the platform's
+        // events are read, so the resume (or a quit) is heard. Time stands still meanwhile.
+        backend_->PollEvents(inputQueue_);
+        Input::BeginFrame(inputQueue_, [this](const InputEvent& e) { dispatchSystemEvent(e); });
+        if (paused_ && !quitting_) backend_->WaitWhilePaused();
+        return;
+    }
     lastRealDt_ = realDt >= 0.0 ? realDt : 0.0;
     // A fast-forward's frames all take the length of this one; the input is read by the first,
     // the picture drawn by the last.

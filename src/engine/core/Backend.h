@@ -26,6 +26,9 @@ class Backend {
     virtual void Render(Application& /*app*/) {}
     /// Presents and keeps the frame rate.
     virtual void EndFrame() {}
+    /// While the application is paused (minimised, hidden, in the background): blocks until
+    /// the platform has something to say or a short while has passed, instead of a frame.
+    virtual void WaitWhilePaused() {}
     /// Drawable size in pixels.
     virtual Vector2Int screenSize() const { return {720, 1280}; }
     virtual float dpi() const { return 160.f; }

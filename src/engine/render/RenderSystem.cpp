@@ -84,7 +84,20 @@ void RenderSystem::RenderTo(RenderContext& context) {
     stats_.draws = 0;
     stats_.frame++;
 
-    context.Clear({0, 0, target_.x, target_.y}, letterboxColor);
+    // The letterbox colour shows only where no camera clears its own viewport over it: one fill
+    // per pixel, not one for the target and another for a full-screen camera.
+    std::vector<Camera*> byDepth = cameras_;
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    bool covered = false;
+    for (Camera* cam : byDepth) {
+        RectInt view = toTopLeftPixels(cam->PixelRectIn(target_), target_);
+        covered =
+            covered || (cam->clearViewport && cam->backgroundColor.a >= 1.f && view.x <= 0 && view.y <= 0 &&
+                        view.x + view.width >= target_.x && view.y + view.height >= target_.y);
+        if (covered) break;
+    }
+    if (!covered) context.Clear({0, 0, target_.x, target_.y}, letterboxColor);
 
     // Sort keys once per frame; every camera draws the same order.
     sorted_.clear();
@@ -107,9 +120,6 @@ void RenderSystem::RenderTo(RenderContext& context) {
         return a.seq < b.seq;
     });
 
-    std::vector<Camera*> byDepth = cameras_;
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     for (Camera* cam : byDepth) {
         RectInt view = toTopLeftPixels(cam->PixelRectIn(target_), target_);
         if (view.width <= 0 || view.height <= 0) continue;

@@ -85,9 +85,40 @@ SDL_Texture* SdlRenderContext::textureFor(const Texture& texture) {
     return up.texture;
 }
 
+namespace {
+// An opaque flat axis-aligned rectangle (a quad of four corners, clockwise from top-left, one
+// colour): a plain fill does it without blending any pixel.
+bool opaqueFlatRect(const Vertex* v, int vertexCount, const int* indices, int indexCount, SDL_FRect& out) {
+    if (vertexCount != 4 || !indices || indexCount != 6) return false;
+    const Color& c = v[0].color;
+    for (int i = 0; i < 4; ++i)
+        if (!(v[i].color == c)) return false;
+    if (c.a < 1.f) return false;
+    bool rect = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    if (!rect) return false;
+    float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
+    float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+}  // namespace
+
 void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
     if (!renderer_ || vertexCount <= 0 || !vertices) return;
+    if (SDL_FRect fill; !texture && opaqueFlatRect(vertices, vertexCount, indices, indexCount, fill)) {
+        if (snapToPixels_) {
+            float x0 = std::round(fill.x), y0 = std::round(fill.y);
+            fill = {x0, y0, std::round(fill.x + fill.w) - x0, std::round(fill.y + fill.h) - y0};
+        }
+        const Color& c = vertices[0].color;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), 255);
+        SDL_RenderFillRectF(renderer_, &fill);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
     SDL_Texture* tex = nullptr;
     if (texture) {
         tex = textureFor(*texture);

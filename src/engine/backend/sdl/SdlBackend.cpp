@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include <ctime>
 #include <filesystem>
 
@@ -284,8 +287,7 @@ void SdlBackend::RequestScreenshot(std::string path) {
 void SdlBackend::Render(Application&) {
     if (!renderer_) return;
     context_->BeginFrame();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // RenderTo fills every pixel itself (letterbox or camera background): no clear first.
     RenderSystem::Get().RenderTo(*context_);
     if (!pendingScreenshot_.empty()) {
         std::string path = std::move(pendingScreenshot_);
@@ -302,10 +304,15 @@ void SdlBackend::EndFrame() {
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     double budget = 1.0 / fps;
     auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq; };
+    // Sleep out the rest of the frame (the kernel's timer is good to a fraction of a
+    // millisecond); no spinning on the clock.
     double left = budget - elapsed();
-    if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
-    while (elapsed() < budget) {
-    }
+    if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+}
+
+void SdlBackend::WaitWhilePaused() {
+    // Woken by the first event (the restore); a quarter second at most.
+    SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
 }
 
 }  // namespace engine

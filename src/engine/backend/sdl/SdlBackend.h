@@ -43,6 +43,7 @@ class SdlBackend final : public Backend {
     void PollEvents(std::deque<InputEvent>& queue) override;
     void Render(Application& app) override;
     void EndFrame() override;
+    void WaitWhilePaused() override;
     Vector2Int screenSize() const override { return drawable_; }
     float dpi() const override { return dpi_; }
 
@@ -72,6 +73,7 @@ class SdlBackend final : public Backend {
     uint64_t lastFrameStart_ = 0;
     uint64_t frameStart_ = 0;
     bool paused_ = false;
+    static constexpr int kPausedWaitMs = 250;
     std::unordered_map<int64_t, int> fingers_;
     std::string pendingScreenshot_;
 };
