@@ -32,11 +32,14 @@ endif()
 if(BRICKVOLLEY_SANITIZE)
   set(BV_SANITIZERS -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   set(BV_SANITIZED_COMPILE ${BV_SANITIZERS})
+  set(BV_SANITIZED_LINK ${BV_SANITIZERS})
   if(BRICKVOLLEY_FUZZ)
+    # Coverage for libFuzzer in every library; programs other than the fuzz targets link its
+    # runtime without libFuzzer's main.
     list(APPEND BV_SANITIZED_COMPILE -fsanitize=fuzzer-no-link)
+    list(APPEND BV_SANITIZED_LINK -fsanitize=fuzzer-no-link)
   endif()
   # The content generators run at build time and stay plain: only the game's own code is checked.
-  # The benchmarks measure speed and stay plain too.
   foreach(t engine engine_sdl platform game brickvolley brickvolley_tests)
     if(NOT TARGET ${t})
       continue()
@@ -47,9 +50,13 @@ if(BRICKVOLLEY_SANITIZE)
     endif()
     target_compile_options(${t} PRIVATE ${BV_SANITIZED_COMPILE})
     if(bv_kind STREQUAL "EXECUTABLE")
-      target_link_options(${t} PRIVATE ${BV_SANITIZERS})
+      target_link_options(${t} PRIVATE ${BV_SANITIZED_LINK})
     endif()
   endforeach()
+  # The benchmarks measure speed: their own code stays plain, linked with the checked libraries.
+  if(TARGET brickvolley_bench)
+    target_link_options(brickvolley_bench PRIVATE ${BV_SANITIZED_LINK})
+  endif()
 endif()
 
 if(BRICKVOLLEY_FUZZ)

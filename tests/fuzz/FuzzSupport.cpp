@@ -30,7 +30,11 @@ void forgetStores() {
 // Never destroyed, so the exit hook that removes it can still read it.
 const fs::path& ownFolder() {
     static const fs::path* folder = [] {
-        auto* f = new fs::path(fs::temp_directory_path() / ("bvfuzz-" + std::to_string(::getpid())));
+        // Memory-backed when the system has it: every save flushes, and a disk would make each
+        // input cost milliseconds.
+        std::error_code ec;
+        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        auto* f = new fs::path(base / ("bvfuzz-" + std::to_string(::getpid())));
         std::atexit([] {
             std::error_code ec;
             fs::remove_all(ownFolder(), ec);
