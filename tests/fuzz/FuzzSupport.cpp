@@ -33,7 +33,8 @@ const fs::path& ownFolder() {
         // Memory-backed when the system has it: every save flushes, and a disk would make each
         // input cost milliseconds.
         std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const fs::path base =
+            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         auto* f = new fs::path(base / ("bvfuzz-" + std::to_string(::getpid())));
         std::atexit([] {
             std::error_code ec;
