@@ -219,6 +219,8 @@ enum class PopupText : int32_t {
     AIM_RELEASE_HINT = 11202,
     STACK_BONUS = 11203,
     LINE_BONUS = 11204,
+    COLOR_BLIND = 11205,
+    LARGE_TEXT = 11206,
 };
 
 /// Texts about the player's data that could not be read (11700..11799).

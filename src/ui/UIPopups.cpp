@@ -2,7 +2,10 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
+#include "ui/InformationPopup.h"
+#include "ui/LanguagePopup.h"
 #include "ui/NoticePopup.h"
+#include "ui/OptionPopup.h"
 #include "ui/RewardPopup.h"
 #include "ui/UIManager.h"
 
@@ -10,4 +13,8 @@ void UIPopups::Register() {
     auto& store = engine::Application::Get().assets();
     store.RegisterTemplate(UIManager::TemplateAddress(NoticePopup::kName, true), NoticePopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(RewardPopup::kName, true), RewardPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(OptionPopup::kName, true), OptionPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(LanguagePopup::kName, true), LanguagePopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(InformationPopup::kName, true),
+                           InformationPopup::Build);
 }

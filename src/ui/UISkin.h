@@ -63,8 +63,8 @@ Look StarOff();
 Look GaugeBack();
 Look GaugeFill();
 /// A picture of the UI atlases by name ("Icon_Jewel", "Icon_Settings", ...): `fallback` when
-/// the build has no such picture.
-Look Icon(const std::string& name, const Look& fallback = {});
+/// the build has no such picture (by default nothing is drawn).
+Look Icon(const std::string& name, const Look& fallback = {nullptr, engine::Color::clear()});
 /// Forgets the loaded atlases (the asset roots changed).
 void Reset();
 

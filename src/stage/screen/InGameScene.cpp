@@ -17,6 +17,7 @@
 #include "stage/balls/BallData.h"
 #include "stage/data/StageData.h"
 #include "stage/items/ItemButton.h"
+#include "stage/screen/BlockPalette.h"
 #include "stage/screen/PausePopup.h"
 #include "ui/AudioManager.h"
 #include "ui/Localization.h"
@@ -101,6 +102,8 @@ void InGameScene::OnDisable() {
 void InGameScene::Start() {
     // Nothing to take back before the first turn.
     ItemButtonSetting(Item::Type::Undo, false);
+    // The field is built by now: it takes the player's block palette.
+    if (BlockPalette::IsColorBlind()) BlockPalette::Apply();
 }
 
 void InGameScene::Update() {
