@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <system_error>
 
 #include "app/AnalyticsUtility.h"
@@ -115,7 +116,14 @@ void UserManager::ReadUserData(std::optional<UserData> newData) {
 void UserManager::renewStarList() {
     m_starList.clear();
     if (!m_mainUserData.Star) return;
-    for (char c : *m_mainUserData.Star) m_starList.push_back(c - '0');
+    // One digit per stage; anything else counts as no stars ("3a" is 3 and 0, not 3 and 49).
+    for (char c : *m_mainUserData.Star) {
+        bool digit = c >= '0' && c <= '9';
+        if (!digit)
+            engine::Log::Error("UserManager - the stars of stage {0} are not a digit; read as 0",
+                               m_starList.size() + 1);
+        m_starList.push_back(digit ? c - '0' : 0);
+    }
 }
 
 int64_t UserManager::nowTimeStamp() const {
@@ -346,17 +354,30 @@ int UserManager::ModifyRuby(int value, const std::string& log) {
         int spent = Preferences::GetInt(Preferences::STAT_RUBY_CONSUME);
         Preferences::SetInt(Preferences::STAT_RUBY_CONSUME, spent + std::abs(value));
     }
-    m_mainUserData.Coin += value;
+    // A grant from outside (a reward, customer service) must not wrap the balance round.
+    int64_t sum = static_cast<int64_t>(m_mainUserData.Coin) + value;
+    int64_t kept =
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+    if (kept != sum)
+        engine::Log::Error("UserManager - {0} rubies more would overflow the balance; it stays at {1}", value,
+                           kept);
+    m_mainUserData.Coin = static_cast<int32_t>(kept);
     OnRubyChanged.Invoke(m_mainUserData.Coin);
     Save(false, true);
     return m_mainUserData.Coin;
 }
 
 bool UserManager::BuyItem(int iType, int number) {
+    // Only the four items, at least one of them: anything else would charge for nothing (or
+    // pay rubies back and lower the stock) and still report a purchase.
+    if (!Item::IsItem(iType) || number < 1) {
+        engine::Log::Error("UserManager - buying {0} of item type {1} refused", number, iType);
+        return false;
+    }
     auto type = static_cast<Item::Type>(iType);
-    int total = Item::GetCost(type) * number;
+    int64_t total = static_cast<int64_t>(Item::GetCost(type)) * number;
     if (m_mainUserData.Coin < total) return false;
-    ModifyRuby(-total, Item::GetPlace(type));
+    ModifyRuby(static_cast<int>(-total), Item::GetPlace(type));
     AddItem(iType, number);
     return true;
 }

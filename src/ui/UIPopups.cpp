@@ -2,6 +2,7 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
+#include "ui/BonusPopup.h"
 #include "ui/InformationPopup.h"
 #include "ui/LanguagePopup.h"
 #include "ui/NoticePopup.h"
@@ -14,6 +15,7 @@ void UIPopups::Register() {
     store.RegisterTemplate(UIManager::TemplateAddress(NoticePopup::kName, true), NoticePopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(RewardPopup::kName, true), RewardPopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(OptionPopup::kName, true), OptionPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(BonusPopup::kName, true), BonusPopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(LanguagePopup::kName, true), LanguagePopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(InformationPopup::kName, true),
                            InformationPopup::Build);

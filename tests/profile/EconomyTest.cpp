@@ -350,3 +350,40 @@ TEST_F(CSRewardTest, AnOwnedBallBecomesReplacementRubies) {
     EXPECT_EQ(user->BallList(), (std::vector<int>{0, 1, 2, 8}));
     EXPECT_EQ(user->GetItem(1), 7);
 }
+
+TEST_F(EconomyTest, BuyingAnUnknownItemOrFewerThanOneIsRefusedAndSpendsNothing) {
+    struct Case {
+        const char* name;
+        int type;
+        int number;
+    };
+    for (const Case& c : {Case{"unknown type", 7, 1}, Case{"type NUM", 4, 1}, Case{"negative type", -1, 1},
+                          Case{"no items", kRocket, 0}, Case{"negative count", kRocket, -3}}) {
+        SCOPED_TRACE(c.name);
+        UserManager* user = WithRubies(20000);
+        const int stock = user->GetItem(kRocket);
+        int64_t version = user->SaveVersion();
+        EXPECT_FALSE(user->BuyItem(c.type, c.number));
+        EXPECT_EQ(user->Coin(), 20000);
+        EXPECT_EQ(user->GetItem(kRocket), stock);
+        EXPECT_EQ(user->SaveVersion(), version);
+        EXPECT_TRUE(SentEvents().empty());
+    }
+}
+
+TEST_F(EconomyTest, AStarThatIsNoDigitReadsAsNoStars) {
+    data.Write("MAIN.json", R"({"Star":"3a2"})");
+    UserManager* user = User();
+    EXPECT_EQ(user->StarList(), (std::vector<int>{3, 0, 2}));
+    EXPECT_EQ(user->GetStars(), 5);
+    user->SetStar(2, 1);
+    EXPECT_EQ(user->data().Star, "312");
+}
+
+TEST_F(EconomyTest, GrantedRubiesSaturateInsteadOfOverflowing) {
+    UserManager* user = WithRubies(2147483000);
+    user->AddReward(Reward(static_cast<int>(RewardType::Ruby), 5000), "cs");
+    EXPECT_EQ(user->Coin(), 2147483647);
+    user->ModifyRuby(-47, "");
+    EXPECT_EQ(user->Coin(), 2147483600);
+}
