@@ -1,6 +1,8 @@
 #include "profile/Reward.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "profile/UserManager.h"
@@ -33,7 +35,10 @@ Reward::Reward(const std::vector<int>& types, const std::vector<int>& amounts, b
         if (isMerge && type != kBall) {
             auto it = std::find(m_rewardTypes.begin(), m_rewardTypes.end(), type);
             if (it != m_rewardTypes.end()) {
-                m_rewardAmounts[static_cast<size_t>(it - m_rewardTypes.begin())] += amounts[i];
+                // Saturating: a table's repeated grants may add up past the int range.
+                int& sum = m_rewardAmounts[static_cast<size_t>(it - m_rewardTypes.begin())];
+                sum = static_cast<int>(
+                    std::clamp<int64_t>(static_cast<int64_t>(sum) + amounts[i], INT_MIN, INT_MAX));
                 continue;
             }
         }
