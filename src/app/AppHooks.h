@@ -33,6 +33,8 @@ struct AppHooks {
     std::function<void()> signIn;
     /// The highest unlocked stage of the profile (1 without a profile).
     std::function<int()> highestStage;
+    /// The stage left unfinished when the game was last closed (its resume snapshot); 0 when none.
+    std::function<int()> stageToResume;
     /// Names the stage the play scene opens next.
     std::function<void(int stage)> setCurrencyStage;
     /// Marks the stage flow inactive (leaving the play scene).

@@ -22,6 +22,8 @@ engine::Routine LoadingScene::handOver() {
     co_await engine::WaitForSecondsRealtime(kWaitSeconds);
     const AppHooks& hooks = AppHooks::Get();
     int stage = hooks.highestStage ? hooks.highestStage() : 1;
+    // A stage the player left unfinished by closing the game goes on where it was.
+    if (int left = hooks.stageToResume ? hooks.stageToResume() : 0; left > 0) stage = left;
     if (StageOverride > 0) {
         stage = StageOverride;
         StageOverride = -1;

@@ -57,6 +57,9 @@ class GameScene : public engine::Behaviour {
     static constexpr float kOpeningWaitSeconds = 0.25f;
 
     static GameScene* Instance();
+    /// The stage the player's account left unfinished when the game was closed (0 when none):
+    /// opening it resumes it at the start of the turn it was in.
+    static int StageToResume();
 
     // ---- events ----------------------------------------------------------------------------
     engine::Event<GameStatus> OnChangeStatus;
@@ -250,6 +253,8 @@ class GameScene : public engine::Behaviour {
     bool m_opened = false;
     bool m_recallStarted = false;
     bool m_itemRunning = false;
+    /// An item was used in this stage (its first turn is then worth resuming).
+    bool m_itemUsed = false;
     bool m_quitting = false;
     /// The try count the stage was built with (kept with the resume snapshot).
     int m_buildTryCount = 0;

@@ -279,6 +279,7 @@ engine::Routine GameScene::useItemRoutine(Item::Type type, bool isIdle, bool fre
             break;
     }
     m_itemRunning = false;
+    m_itemUsed |= used;
     if (!used) {
         UIBlind::Hide();
         co_return;
@@ -299,8 +300,20 @@ std::string GameScene::resumeFile() const {
     return StageResume::File(user ? user->UserID() : std::string()).string();
 }
 
+int GameScene::StageToResume() {
+    UserManager* user = UserManager::Instance();
+    StageResume::Loaded loaded = StageResume::Read(StageResume::File(user ? user->UserID() : std::string()));
+    if (loaded.status != StageResume::Status::Ok) return 0;
+    // Never a stage the profile has not unlocked (a record replaced from the cloud, for one).
+    if (user && loaded.snapshot.stage > user->Stage()) return 0;
+    return loaded.snapshot.stage;
+}
+
 void GameScene::writeResume() {
     if (m_status == GameStatus::RESULT || !m_newBackup) return;
+    // A stage not yet played (its first turn, no item used) is not worth going back to: the
+    // next start opens the player's current stage instead.
+    if (m_turn <= 1 && !m_itemUsed && !m_resuming) return;
     StageResume::Snapshot s;
     s.stage = m_stageNumber;
     s.tryCount = m_buildTryCount;

@@ -138,6 +138,7 @@ void GameServices::Install() {
         UserManager* user = UserManager::Instance();
         return user ? user->Stage() : 1;
     };
+    hooks.stageToResume = [] { return GameScene::StageToResume(); };
     hooks.setCurrencyStage = [](int stage) { GameScene::CurrencyStage = stage; };
     hooks.leaveStage = [] { GameScene::IsActive = false; };
     hooks.runningStageItems = []() -> std::optional<StageItemUse> {

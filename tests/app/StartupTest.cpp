@@ -328,3 +328,26 @@ TEST_F(StartupTest, TheWaysBackIntoTheGameOpenTheHighestStageAndASignOutStartsAg
     EXPECT_EQ(PlayerPrefs::GetInt("QRV_SIGNIN", 1), 0);
     EXPECT_EQ(signIns, 0);
 }
+
+TEST_F(StartupTest, AStageLeftUnfinishedWhenTheGameClosedOpensAgainAtTheStartOfItsTurn) {
+    WriteProfile(R"({"Stage":3})");
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilStageWaits());
+    ASSERT_EQ(GameScene::Instance()->m_stageNumber, 3);
+    // The player replays stage 2, plays one volley and closes the game.
+    GameScene::CurrencyStage = 2;
+    engine::SceneManager::LoadSceneNow(LoadingScene::kGameScene);
+    ASSERT_TRUE(RunUntilStageWaits());
+    GameScene* scene = GameScene::Instance();
+    ASSERT_EQ(scene->m_stageNumber, 2);
+    scene->setStatus(GameStatus::AIM);
+    scene->launchBall({0.f, 1.f, 0.f});
+    ASSERT_TRUE(app->RunUntil([scene] { return scene->status() == GameStatus::IDLE; }, 60.f));
+    ASSERT_EQ(scene->turn(), 2);
+
+    Restart();
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilStageWaits());
+    EXPECT_EQ(GameScene::Instance()->m_stageNumber, 2);
+    EXPECT_EQ(GameScene::Instance()->turn(), 2);
+}

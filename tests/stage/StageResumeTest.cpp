@@ -107,6 +107,8 @@ TEST_F(StageResumeTest, KilledDuringAVolleyTheStageComesBackAtTheStartOfThatTurn
 TEST_F(StageResumeTest, AFinishedOrAbandonedStageLeavesNoSnapshot) {
     GameScene* scene = Open(1);
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    EXPECT_FALSE(std::filesystem::exists(File())) << "nothing played yet: nothing to go back to";
+    ASSERT_TRUE(Volley(scene, kUp));
     EXPECT_TRUE(std::filesystem::exists(File())) << "every turn's start is kept";
     scene->isFail = true;
     scene->setStatus(GameStatus::RESULT);
@@ -114,6 +116,7 @@ TEST_F(StageResumeTest, AFinishedOrAbandonedStageLeavesNoSnapshot) {
 
     scene = Open(1);
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    ASSERT_TRUE(Volley(scene, kUp));
     ASSERT_TRUE(std::filesystem::exists(File()));
     engine::SceneManager::LoadSceneNow(StageScene::kSceneName);  // leaving for another scene
     app->RunFrames(1);
