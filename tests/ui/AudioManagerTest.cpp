@@ -12,13 +12,16 @@
 
 namespace {
 class AudioManagerTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override {
         DataFolder::SetPath(data.path());
         PlayerPrefs::Reload();
         audio = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-        for (auto [name, seconds] : {std::pair{"BGM", 30.0}, {"Block_Crash_N", 2.0}, {"Block_Break", 2.0},
-                                     {"brick_sfx_18", 1.0}, {"Warning", 3.0}})
+        for (auto [name, seconds] : {std::pair{"BGM", 30.0},
+                                     {"Block_Crash_N", 2.0},
+                                     {"Block_Break", 2.0},
+                                     {"brick_sfx_18", 1.0},
+                                     {"Warning", 3.0}})
             audio->clipArray.push_back(engine::AudioClip::Silent(name, seconds));
         audio->Initialize();
     }
@@ -40,7 +43,7 @@ TEST_F(AudioManagerTest, RestartWaitsForTheMinimumTime) {
     app.RunFrames(18);  // 0.3 s
     audio->Play("Block_Crash_N", true, 0.8f);
     EXPECT_NEAR(time("Block_Crash_N"), 0.3f, 0.02f);  // dropped
-    app.RunFrames(36);  // 0.9 s in all
+    app.RunFrames(36);                                // 0.9 s in all
     audio->Play("Block_Crash_N", true, 0.8f);
     EXPECT_NEAR(time("Block_Crash_N"), 0.f, 0.02f);  // restarted
     audio->Play("Warning", false, 1.f);

@@ -10,7 +10,7 @@ class Camera;
 class RenderContext;
 
 class Drawable {
-public:
+  public:
     virtual ~Drawable() = default;
     virtual int sortingLayerValue() const = 0;  // position of the layer in the layer list
     virtual int sortingOrder() const = 0;

@@ -22,13 +22,13 @@ struct RectInt {
 };
 
 class RenderContext {
-public:
+  public:
     virtual ~RenderContext() = default;
     /// Target size in pixels.
     virtual Vector2Int size() const = 0;
     /// Draws an indexed triangle list; a null texture draws flat colour.
-    virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
-                              int indexCount) = 0;
+    virtual void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) = 0;
     /// Intersects with the current clip; Pop restores it.
     virtual void PushClip(RectInt rect) = 0;
     virtual void PopClip() = 0;

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit, Vector2 pivot) {
+std::shared_ptr<Sprite> Sprite::FromTexture(std::shared_ptr<Texture> texture, float pixelsPerUnit,
+                                            Vector2 pivot) {
     auto s = std::make_shared<Sprite>();
     if (!texture) return s;
     s->name = texture->name();

@@ -17,7 +17,8 @@ Texture::Texture(int width, int height, std::string name)
       id_(g_nextTextureId.fetch_add(1)),
       pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4, 0) {}
 
-std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                             std::string name) {
     auto t = std::make_shared<Texture>(width, height, std::move(name));
     if (rgba.size() == t->pixels_.size()) {
         t->pixels_ = std::move(rgba);

@@ -13,7 +13,7 @@ namespace engine {
 enum class FilterMode { Point, Bilinear };
 
 class Texture {
-public:
+  public:
     Texture(int width, int height, std::string name = {});
     /// Takes `rgba` (width * height * 4 bytes); a size mismatch yields a blank texture.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba,
@@ -32,7 +32,7 @@ public:
 
     FilterMode filter = FilterMode::Bilinear;
 
-private:
+  private:
     int width_, height_;
     std::string name_;
     uint64_t id_;

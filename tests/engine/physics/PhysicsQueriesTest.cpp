@@ -196,7 +196,7 @@ TEST_F(PhysicsQueriesTest, QueriesSeeCollidersWhereTheirTransformsAreNowAndSkipD
 // moving away passes, moving in hits at once.
 TEST_F(PhysicsQueriesTest, CircleCastStartingInTouchOnlyHitsWhenMovingIn) {
     Collider2D* wall = makeShape("box", {0.f, 0.f});  // spans x -0.5 .. 0.5
-    const Vector2 touching{0.5f + 0.1f, 0.f};           // radius 0.1, touching the right face
+    const Vector2 touching{0.5f + 0.1f, 0.f};         // radius 0.1, touching the right face
     EXPECT_FALSE(Physics2D::CircleCast(touching, 0.1f, {1.f, 0.f}, 5.f));
     RaycastHit2D in = Physics2D::CircleCast(touching, 0.1f, {-1.f, 0.f}, 5.f);
     ASSERT_TRUE(in);

@@ -7,7 +7,7 @@
 namespace engine {
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     explicit HeadlessBackend(Vector2Int screen = {720, 1280}, double frameSeconds = 1.0 / 60.0)
         : screen_(screen), frameSeconds_(frameSeconds) {}
 
@@ -17,7 +17,7 @@ public:
     Vector2Int screenSize() const override { return screen_; }
     void SetScreenSize(Vector2Int s) { screen_ = s; }
 
-private:
+  private:
     Vector2Int screen_;
     double frameSeconds_;
 };
