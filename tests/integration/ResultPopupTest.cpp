@@ -134,9 +134,10 @@ TEST_F(ResultPopupTest, TheFirstClearOfStageOneGivesFiveHundredRubiesAndMovesThe
     EXPECT_EQ(gifts[0].lines, 1);
     EXPECT_EQ(gifts[0].message, "A gift for your first clear!");
 
-    // Next opens stage 2; a second press does nothing more.
-    Tap(r->nextButton());
+    // Next opens stage 2; a second press in the same frame does nothing more. (The popup is
+    // gone once the next stage opens, so the second press comes first.)
     r->NextBtnCallback();
+    Tap(r->nextButton());
     EXPECT_TRUE(OpensStage(2));
     EXPECT_EQ(AnalyticsUtility::Count("Stage"), 1);
 }

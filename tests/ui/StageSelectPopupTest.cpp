@@ -29,12 +29,13 @@ namespace {
 struct SecondClick : engine::Behaviour {
     engine::Weak<StageSelectPopup> popup;
     engine::Weak<StageSlot> slot;
-    bool clicked = false;
+    // Outlives this component: the scene change the first click starts destroys it.
+    bool* clicked = nullptr;
     void LateUpdate() override {
         StageSelectPopup* p = popup.get();
         StageSlot* s = slot.get();
-        if (clicked || !p || !s || !p->isClosed) return;
-        clicked = true;
+        if (*clicked || !p || !s || !p->isClosed) return;
+        *clicked = true;
         engine::PointerEventData e;
         s->OnPointerClick(e);
     }
@@ -145,7 +146,9 @@ TEST_F(StageSelectTest, ATapStartsTheStageAndASecondQuickClickIsIgnored) {
     ASSERT_NE(popup, nullptr);
     int loads = 0;
     engine::SceneManager::sceneLoaded().Add([&loads](const std::string&) { ++loads; }, this);
+    bool secondClicked = false;
     auto* second = engine::GameObject::Create("SecondClick")->AddComponent<SecondClick>();
+    second->clicked = &secondClicked;
     second->popup = popup;
     second->slot = Slot(popup, 9);
     engine::Vector2 at = ScreenOf(Slot(popup, 11)->rect());
@@ -153,7 +156,7 @@ TEST_F(StageSelectTest, ATapStartsTheStageAndASecondQuickClickIsIgnored) {
     app->RunFrames(1);
     app->InjectTouch(0, engine::TouchPhase::Ended, at);
     app->RunFrames(1);
-    EXPECT_TRUE(second->clicked);
+    EXPECT_TRUE(secondClicked);
     EXPECT_EQ(loads, 1);
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
     engine::SceneManager::sceneLoaded().RemoveAll(this);
