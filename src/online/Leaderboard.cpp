@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "platform/DeviceClock.h"
 #include "platform/Reachability.h"
@@ -49,8 +50,8 @@ std::optional<Leaderboard::UserData> Leaderboard::EntryOf(const json& element) {
     UserData d{*rank, *score, {}, {}};
     auto it = element.find("user_data");
     if (it != element.end() && it->is_string()) {
-        json entry = json::parse(it->get<std::string>(), nullptr, false);
-        if (entry.is_object()) {
+        json entry;
+        if (engine::JsonText::Parse(it->get<std::string>(), entry) && entry.is_object()) {
             if (auto n = entry.find("nickname"); n != entry.end() && n->is_string())
                 d.nickName = n->get<std::string>();
             if (auto c = entry.find("national_code"); c != entry.end() && c->is_string())

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "online/ConstantData.h"
 #include "online/Crypto.h"
@@ -86,8 +87,8 @@ std::string ServerApi::EntryText(const std::string& nickname) {
 ServerApi::Result ServerApi::ParseAnswer(std::string_view path, const HttpClient::Response& response) {
     Result r;
     if (!response.ok()) return r;
-    json answer = json::parse(response.body, nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) return r;
+    json answer;
+    if (!engine::JsonText::Parse(response.body, answer) || !answer.is_object()) return r;
     auto it = answer.find("result_code");
     if (it == answer.end()) return r;
     int64_t code = 0;
