@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBackend.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -71,18 +72,7 @@ struct WindowStage {
 
     /// `window`: the SDL backend on the dummy video driver; otherwise headless (no drawing).
     bool Open(bool window) {
-        std::unique_ptr<engine::Backend> backend;
-        if (window) {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-            engine::SdlBackendConfig config;
-            config.width = 720;
-            config.height = 1280;
-            config.vsync = false;
-            backend = engine::SdlBackend::Create(config);
-        } else {
-            backend = std::make_unique<engine::HeadlessBackend>();
-        }
+        std::unique_ptr<engine::Backend> backend = MakeBenchBackend(window);
         if (!backend) return false;
         DataFolder::SetPath(data.path);
         PlayerPrefs::Reload();

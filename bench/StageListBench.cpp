@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchBackend.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -41,18 +42,7 @@ struct ListScene {
     bool Open(bool window) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bvlist-XXXXXX").string();
         data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path();
-        std::unique_ptr<engine::Backend> backend;
-        if (window) {
-            setenv("SDL_VIDEODRIVER", "dummy", 0);
-            setenv("SDL_AUDIODRIVER", "dummy", 0);
-            engine::SdlBackendConfig config;
-            config.width = 720;
-            config.height = 1280;
-            config.vsync = false;
-            backend = engine::SdlBackend::Create(config);
-        } else {
-            backend = std::make_unique<engine::HeadlessBackend>();
-        }
+        std::unique_ptr<engine::Backend> backend = MakeBenchBackend(window);
         if (!backend) return false;
         DataFolder::SetPath(data);
         PlayerPrefs::Reload();
