@@ -18,7 +18,8 @@ BV_CHECK_PACKAGES=(clang-14 libclang-rt-14-dev clang-format-14)
 
 bv_root() { cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd; }
 
-bv_jobs() { nproc 2>/dev/null || echo 2; }
+# BV_JOBS caps the build and test parallelism (default: every core).
+bv_jobs() { echo "${BV_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
 
 # bv_missing_packages [extra packages...]
 bv_missing_packages() {
@@ -65,7 +66,7 @@ bv_build() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
   fi
   local jobs
-  jobs=$(nproc 2>/dev/null || echo 2)
+  jobs=$(bv_jobs)
   if [ $# -gt 0 ]; then
     cmake --build "$build" -j "$jobs" --target "$@"
   else
