@@ -368,7 +368,11 @@ engine::Routine GameScene::initBranch() {
     UIBlind::Show(0.f);
     co_await engine::WaitForSecondsRealtime(kOpeningWaitSeconds);
     if (Adapter* adapter = Adapter::Instance()) adapter->Send(MESSAGE::AD_BANNER_SHOW);
-    if (TimeManager* clock = TimeManager::Instance()) fb_startPlaytime = static_cast<int>(clock->Playtime());
+    if (TimeManager* clock = TimeManager::Instance()) {
+        fb_startPlaytime = static_cast<int>(clock->Playtime());
+        // Never after now: the clock keeps what it counted only up to its last save.
+        if (m_resumedPlaytime) fb_startPlaytime = std::min(fb_startPlaytime, *m_resumedPlaytime);
+    }
     UIBlind::Hide();
     if ((state = m_stateMachine.main())) state->setIsChecking(true);
     setStatus(GameStatus::IDLE);

@@ -260,6 +260,8 @@ class GameScene : public engine::Behaviour {
     int m_buildTryCount = 0;
     /// This stage goes on from a snapshot on disk.
     bool m_resuming = false;
+    /// The play clock when a resumed stage was first opened (its play time counts from there).
+    std::optional<int> m_resumedPlaytime;
     /// The snapshot read at opening, until INIT has applied it.
     std::optional<StageResume::Snapshot> m_resume;
     bool m_isMapMissing = false;

@@ -319,8 +319,6 @@ void GameScene::writeResume() {
     s.tryCount = m_buildTryCount;
     s.continueCount = m_continueCount;
     s.totalBreakCount = totalBreakCount;
-    s.turn = *m_newBackup;
-    s.turn.blockList.clear();
     std::unordered_map<const engine::GameObject*, int> place;
     std::unordered_map<int, int> placeOfInstance;
     const auto& pool = BlockData::Pool();
@@ -332,18 +330,29 @@ void GameScene::writeResume() {
         }
     for (int id : m_bInstantIDList)
         if (auto it = placeOfInstance.find(id); it != placeOfInstance.end()) s.scored.push_back(it->second);
-    for (const Backup::Block& rec : m_newBackup->blockList) {
-        auto it = place.find(rec.block.get());
-        if (it == place.end()) continue;
-        BlockController* b = pool[static_cast<size_t>(it->second)].get();
-        StageResume::Block out;
-        out.index = it->second;
-        out.id = b->id;
-        out.origin = b->initializationPoint;
-        out.state = rec;
-        out.state.block.reset();
-        s.blocks.push_back(std::move(out));
-    }
+    auto onDisk = [&](const Backup& snapshot) {
+        StageResume::Turn t;
+        t.turn = snapshot;
+        t.turn.blockList.clear();
+        for (const Backup::Block& rec : snapshot.blockList) {
+            auto it = place.find(rec.block.get());
+            if (it == place.end()) continue;
+            BlockController* b = pool[static_cast<size_t>(it->second)].get();
+            StageResume::Block out;
+            out.index = it->second;
+            out.id = b->id;
+            out.origin = b->initializationPoint;
+            out.state = rec;
+            out.state.block.reset();
+            t.blocks.push_back(std::move(out));
+        }
+        return t;
+    };
+    s.current = onDisk(*m_newBackup);
+    if (m_oldBackup) s.previous = onDisk(*m_oldBackup);
+    s.counters =
+        StageResume::Counters{fb_itemAddCount, fb_itemBackCount, fb_itemLineCount, fb_itemRocketCount,
+                              fb_firstball,    fb_shootingCount, fb_startPlaytime};
     StageResume::Write(resumeFile(), s);
 }
 
@@ -379,28 +388,46 @@ void GameScene::applyResume() {
     if (static_cast<int>(pool.size()) != s.blockCount)
         problem = "the map now builds " + std::to_string(pool.size()) + " blocks, not " +
                   std::to_string(s.blockCount);
-    Backup snapshot = s.turn;
-    for (const StageResume::Block& rec : s.blocks) {
-        if (!problem.empty()) break;
-        BlockController* b = pool[static_cast<size_t>(rec.index)].get();
-        if (!b || b->id != rec.id || !(b->initializationPoint == rec.origin)) {
-            problem = "block " + std::to_string(rec.index) + " is not the one the map builds";
-            break;
+    // The blocks a turn on disk names, checked against the ones the map built.
+    auto inPlay = [&](const StageResume::Turn& t) {
+        Backup snapshot = t.turn;
+        for (const StageResume::Block& rec : t.blocks) {
+            if (!problem.empty()) break;
+            BlockController* b = pool[static_cast<size_t>(rec.index)].get();
+            if (!b || b->id != rec.id || !(b->initializationPoint == rec.origin)) {
+                problem = "block " + std::to_string(rec.index) + " is not the one the map builds";
+                break;
+            }
+            Backup::Block state = rec.state;
+            state.block = b->gameObject();
+            snapshot.blockList.push_back(std::move(state));
         }
-        Backup::Block state = rec.state;
-        state.block = b->gameObject();
-        snapshot.blockList.push_back(std::move(state));
-    }
+        return snapshot;
+    };
+    Backup current = inPlay(s.current);
+    std::optional<Backup> previous;
+    if (s.previous) previous = inPlay(*s.previous);
     if (!problem.empty()) {
         m_resuming = false;
         StageResume::Discard(resumeFile(), problem);
         return;
     }
-    restoreSnapshot(snapshot, true);
+    restoreSnapshot(current, true);
+    // The undo the player had before the game was closed is still there.
+    m_oldBackup = std::move(previous);
     m_continueCount = s.continueCount;
     totalBreakCount = s.totalBreakCount;
     for (int index : s.scored)
         if (BlockController* b = pool[static_cast<size_t>(index)].get())
             m_bInstantIDList.push_back(b->GetInstanceID());
+    if (const auto& c = s.counters) {
+        fb_itemAddCount = c->itemAddCount;
+        fb_itemBackCount = c->itemBackCount;
+        fb_itemLineCount = c->itemLineCount;
+        fb_itemRocketCount = c->itemRocketCount;
+        fb_firstball = c->firstball;
+        fb_shootingCount = c->shootingCount;
+        m_resumedPlaytime = c->startPlaytime;
+    }
     engine::Log::Info("GameScene - stage {0} resumed at the start of turn {1}", m_stageNumber, m_turn);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "stage/balls/BallController.h"
 #include "stage/balls/BallData.h"
 #include "stage/blocks/BlockController.h"
+#include "stage/blocks/SetBController.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/BlockKind.h"
 #include "stage/items/ItemButton.h"
@@ -59,6 +61,11 @@ class ItemsTest : public StageTest {
 };
 
 const engine::Vector3 kStraightUp{0.f, 1.f, 0.f};
+
+bool SameAngle(float a, float b) {
+    const float turns = std::remainder(a - b, 360.f);
+    return std::fabs(turns) < 1e-3f;
+}
 const engine::Vector3 kRightOfUp{0.25f, 0.968f, 0.f};
 }  // namespace
 
@@ -259,6 +266,44 @@ TEST_F(ItemsTest, UndoBringsBackEachKindsOwnState) {
     ASSERT_TRUE(Volley(scene, kStraightUp));
     EXPECT_FALSE(Alive(key));
     EXPECT_FALSE(lock->isLock());
+}
+
+TEST_F(ItemsTest, UndoBringsBackARotatingBlockWithItsQuarter) {
+    // Two-by-two rotating blocks, anchored at their top-left cell. Straight up from the centre the
+    // volley meets the damaged bottom-left quarter of the weak one over columns 4 and 5 and breaks
+    // it; the strong one at the side turns its quarter as the field moves.
+    GameScene* scene = OpenMap({{4, 4, SET_04, 1}, {0, 8, SET_01, 50}});
+    ASSERT_NE(scene, nullptr);
+    auto* broken = dynamic_cast<SetBController*>(At(4, 4));
+    auto* turning = dynamic_cast<SetBController*>(At(0, 8));
+    ASSERT_TRUE(broken && turning);
+    ASSERT_EQ(broken->order, 0) << "bottom-left";
+    ASSERT_EQ(turning->order, 1) << "top-left";
+    ASSERT_TRUE(Volley(scene, kStraightUp));
+    ASSERT_FALSE(Alive(broken));
+    const int moved = 8 - turning->position().y;
+    ASSERT_GT(moved, 0) << "the field moved";
+    ASSERT_EQ(turning->order, (1 + moved) % 4);
+
+    Use(scene, Item::Type::Undo, true);
+    EXPECT_EQ(scene->turn(), 1);
+    ASSERT_TRUE(Alive(broken));
+    EXPECT_EQ(broken->hp(), 1);
+    EXPECT_EQ(broken->position(), (Point{4, 4}));
+    EXPECT_EQ(broken->order, 0) << "its damaged quarter is the one it had";
+    EXPECT_TRUE(SameAngle(broken->spriteTr.get()->localRotation(), SetBController::IdleRotation(0)));
+    EXPECT_EQ(turning->hp(), 50);
+    EXPECT_EQ(turning->position(), (Point{0, 8}));
+    EXPECT_EQ(turning->order, 1) << "the quarter turned back with the field";
+    EXPECT_TRUE(SameAngle(turning->spriteTr.get()->localRotation(), SetBController::IdleRotation(1)))
+        << "its picture turned back too";
+
+    // The revived block takes damage on that quarter again, and only there.
+    const engine::Vector2 c = broken->transform()->position();
+    EXPECT_FALSE(broken->OnAttackedBall({c.x + 0.3f, c.y + 0.3f}, 1));
+    EXPECT_TRUE(Alive(broken));
+    ASSERT_TRUE(Volley(scene, kStraightUp));
+    EXPECT_FALSE(Alive(broken));
 }
 
 TEST_F(ItemsTest, RocketsLandOnRandomBlocksAndOneWhoseTargetIsGoneDoesNothing) {

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "stage/field/BlockData.h"
 #include "stage/field/BlockKind.h"
 #include "stage/items/StageResume.h"
+#include "stage/screen/InGameScene.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 
@@ -59,6 +61,10 @@ class StageResumeTest : public StageTest {
     }
 
     std::filesystem::path File() const { return StageResume::File(""); }
+    std::string FileText() const {
+        std::ifstream in(File());
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
 };
 
 const engine::Vector3 kUp{0.f, 1.f, 0.f};
@@ -102,6 +108,66 @@ TEST_F(StageResumeTest, KilledDuringAVolleyTheStageComesBackAtTheStartOfThatTurn
     EXPECT_EQ(scene->m_bInstantIDList.size(), 2u);
     ASSERT_TRUE(Volley(scene, kRight));
     EXPECT_EQ(scene->turn(), 3);
+}
+
+TEST_F(StageResumeTest, TheUndoAndTheStageCountersOutliveARestartAndOlderFilesStillResume) {
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    const nlohmann::json turnOne = Picture(scene);
+    ASSERT_TRUE(Volley(scene, kUp));
+    scene->useItem(Item::Type::Ball, true, true);
+    ASSERT_TRUE(app->RunUntil([scene] { return !scene->isItemRunning(); }, 5.f));
+    app->RunFrames(90);
+    ASSERT_EQ(scene->fb_itemAddCount, 1);
+    ASSERT_EQ(scene->fb_shootingCount, 1);
+    const int firstBall = scene->fb_firstball;
+    ASSERT_GT(firstBall, 0);
+    const nlohmann::json turnTwo = Picture(scene);
+    const std::string written = FileText();
+    ASSERT_NE(written.find("\"previous\""), std::string::npos);
+
+    // A new engine over the same data folder, as when the game is started again.
+    auto restart = [this](const std::string& file) {
+        app.reset();
+        app = std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
+        std::ofstream(File()) << file;
+        GameScene* g = Open(-1);
+        EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE));
+        return g;
+    };
+
+    // A file written before the turn before and the counters were kept: the same turn, no undo.
+    nlohmann::json older = nlohmann::json::parse(written);
+    older.erase("previous");
+    older.erase("counters");
+    scene = restart(older.dump());
+    EXPECT_EQ(Picture(scene), turnTwo);
+    EXPECT_FALSE(scene->uiScreen()->itemButtonActive(Item::Type::Undo));
+    EXPECT_EQ(scene->fb_itemAddCount, 0);
+    scene->useItem(Item::Type::Undo, true, true);
+    app->RunFrames(120);
+    EXPECT_EQ(scene->turn(), 2) << "nothing to go back to";
+
+    // Today's file: the undo the player had, and the counters go on.
+    scene = restart(written);
+    EXPECT_EQ(Picture(scene), turnTwo);
+    EXPECT_EQ(scene->fb_itemAddCount, 1);
+    EXPECT_EQ(scene->fb_shootingCount, 1);
+    EXPECT_EQ(scene->fb_firstball, firstBall);
+    EXPECT_TRUE(scene->uiScreen()->itemButtonActive(Item::Type::Undo));
+    scene->useItem(Item::Type::Undo, true, true);
+    ASSERT_TRUE(app->RunUntil([scene] { return !scene->isItemRunning(); }, 5.f));
+    app->RunFrames(90);
+    nlohmann::json back = Picture(scene);
+    EXPECT_EQ(back["turn"], 1);
+    EXPECT_EQ(back["score"], 0);
+    EXPECT_EQ(back["blocks"], turnOne["blocks"]) << "the broken blocks are back";
+    EXPECT_EQ(scene->fb_itemBackCount, 1);
+    EXPECT_FALSE(scene->uiScreen()->itemButtonActive(Item::Type::Undo));
+
+    // The undo is spent: a restart now offers none.
+    const std::string afterUndo = FileText();
+    EXPECT_EQ(afterUndo.find("\"previous\""), std::string::npos);
 }
 
 TEST_F(StageResumeTest, AFinishedOrAbandonedStageLeavesNoSnapshot) {

@@ -84,20 +84,11 @@ struct Reader {
 json cell(Point p) {
     return json::array({p.x, p.y});
 }
-}  // namespace
 
-std::filesystem::path StageResume::File(const std::string& account) {
-    std::filesystem::path folder = DataFolder::Path();
-    if (folder.empty()) return {};
-    return folder / "Resume" / (DataFolder::SafeFileName(account.empty() ? "MAIN" : account) + ".json");
-}
-
-bool StageResume::Write(const std::filesystem::path& file, const Snapshot& s) {
-    if (file.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+/// The launcher, turn, score and blocks of one turn's start, into `out` beside what it holds.
+void writeTurn(json& out, const StageResume::Turn& t) {
     json blocks = json::array();
-    for (const Block& b : s.blocks) {
+    for (const StageResume::Block& b : t.blocks) {
         json buffs = json::array();
         for (const Buff& buff : b.state.buffArray) buffs.push_back({buff.time, static_cast<int>(buff.type)});
         blocks.push_back({{"index", b.index},
@@ -110,20 +101,95 @@ bool StageResume::Write(const std::filesystem::path& file, const Snapshot& s) {
                           {"buffs", std::move(buffs)},
                           {"extra", b.state.extra}});
     }
+    out["turn"] = t.turn.turn;
+    out["score"] = t.turn.score;
+    out["launch"] = {t.turn.lunchPosition.x, t.turn.lunchPosition.y};
+    out["addBallCount"] = t.turn.addBallCount;
+    out["multipBallCoint"] = t.turn.multipBallCoint;
+    out["useBallItem"] = t.turn.useBallItem;
+    out["blocks"] = std::move(blocks);
+}
+
+/// Reads what writeTurn wrote; blocks are places in a registry of `blockCount`.
+StageResume::Turn readTurn(Reader& r, const json& in, int blockCount) {
+    StageResume::Turn t;
+    t.turn.turn = r.integer(in, "turn", 1);
+    t.turn.score = r.integer(in, "score", 0);
+    const json& launch = r.array(in, "launch", 2);
+    if (r.problem.empty())
+        t.turn.lunchPosition = {r.real(launch[0], "launch x"), r.real(launch[1], "launch y")};
+    t.turn.addBallCount = r.integer(in, "addBallCount", 0);
+    t.turn.multipBallCoint = r.integer(in, "multipBallCoint", 0);
+    t.turn.useBallItem = r.boolean(in, "useBallItem");
+    for (const json& b : r.array(in, "blocks")) {
+        StageResume::Block block;
+        block.index = r.integer(b, "index", 0, blockCount - 1);
+        block.id = r.integer(b, "id", 0);
+        const json& origin = r.array(b, "origin", 2);
+        const json& at = r.array(b, "cell", 2);
+        if (r.problem.empty()) {
+            block.origin = {r.element(origin[0], "a column", 0, kMaxColumn),
+                            r.element(origin[1], "a row", kMinRow, kMaxRow)};
+            block.state.position = {r.element(at[0], "a column", 0, kMaxColumn),
+                                    r.element(at[1], "a row", kMinRow, kMaxRow)};
+        }
+        block.state.hp = r.integer(b, "hp", 0);
+        block.state.isLock = r.boolean(b, "lock");
+        block.state.individualValue = r.integer(b, "value");
+        for (const json& buff : r.array(b, "buffs")) {
+            if (r.problem.empty() && (!buff.is_array() || buff.size() != 2))
+                r.problem = "a buff is not [turns, type]";
+            if (!r.problem.empty()) break;
+            int time = r.element(buff[0], "a buff's turns", 0);
+            int type = r.element(buff[1], "a buff's type", 0, static_cast<int>(BuffType::POISON));
+            block.state.buffArray.push_back({time, static_cast<BuffType>(type)});
+        }
+        for (const json& v : r.array(b, "extra")) block.state.extra.push_back(r.element(v, "a kind's value"));
+        if (!r.problem.empty()) break;
+        t.blocks.push_back(std::move(block));
+    }
+    return t;
+}
+
+/// The analytics counters by their names on disk.
+struct CounterField {
+    const char* key;
+    int StageResume::Counters::*value;
+};
+constexpr CounterField kCounters[] = {
+    {"itemAddCount", &StageResume::Counters::itemAddCount},
+    {"itemBackCount", &StageResume::Counters::itemBackCount},
+    {"itemLineCount", &StageResume::Counters::itemLineCount},
+    {"itemRocketCount", &StageResume::Counters::itemRocketCount},
+    {"firstball", &StageResume::Counters::firstball},
+    {"shootingCount", &StageResume::Counters::shootingCount},
+    {"startPlaytime", &StageResume::Counters::startPlaytime},
+};
+}  // namespace
+
+std::filesystem::path StageResume::File(const std::string& account) {
+    std::filesystem::path folder = DataFolder::Path();
+    if (folder.empty()) return {};
+    return folder / "Resume" / (DataFolder::SafeFileName(account.empty() ? "MAIN" : account) + ".json");
+}
+
+bool StageResume::Write(const std::filesystem::path& file, const Snapshot& s) {
+    if (file.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
     json root = {{"version", kVersion},
                  {"stage", s.stage},
                  {"tryCount", s.tryCount},
                  {"blockCount", s.blockCount},
                  {"continueCount", s.continueCount},
                  {"totalBreakCount", s.totalBreakCount},
-                 {"scored", s.scored},
-                 {"turn", s.turn.turn},
-                 {"score", s.turn.score},
-                 {"launch", {s.turn.lunchPosition.x, s.turn.lunchPosition.y}},
-                 {"addBallCount", s.turn.addBallCount},
-                 {"multipBallCoint", s.turn.multipBallCoint},
-                 {"useBallItem", s.turn.useBallItem},
-                 {"blocks", std::move(blocks)}};
+                 {"scored", s.scored}};
+    writeTurn(root, s.current);
+    if (s.previous) writeTurn(root["previous"], *s.previous);
+    if (s.counters) {
+        json& counters = root["counters"] = json::object();
+        for (const CounterField& c : kCounters) counters[c.key] = (*s.counters).*c.value;
+    }
     if (JsonFile::Save(file, root, 0600)) return true;
     engine::Log::Error("StageResume - the snapshot of stage {0} could not be written", s.stage);
     return false;
@@ -149,40 +215,17 @@ StageResume::Loaded StageResume::Read(const std::filesystem::path& file) {
     s.continueCount = r.integer(root, "continueCount", 0);
     s.totalBreakCount = r.integer(root, "totalBreakCount", 0);
     for (const json& v : r.array(root, "scored")) s.scored.push_back(r.element(v, "a scored block", 0));
-    s.turn.turn = r.integer(root, "turn", 1);
-    s.turn.score = r.integer(root, "score", 0);
-    const json& launch = r.array(root, "launch", 2);
-    if (r.problem.empty())
-        s.turn.lunchPosition = {r.real(launch[0], "launch x"), r.real(launch[1], "launch y")};
-    s.turn.addBallCount = r.integer(root, "addBallCount", 0);
-    s.turn.multipBallCoint = r.integer(root, "multipBallCoint", 0);
-    s.turn.useBallItem = r.boolean(root, "useBallItem");
-    for (const json& b : r.array(root, "blocks")) {
-        Block block;
-        block.index = r.integer(b, "index", 0, s.blockCount - 1);
-        block.id = r.integer(b, "id", 0);
-        const json& origin = r.array(b, "origin", 2);
-        const json& at = r.array(b, "cell", 2);
-        if (r.problem.empty()) {
-            block.origin = {r.element(origin[0], "a column", 0, kMaxColumn),
-                            r.element(origin[1], "a row", kMinRow, kMaxRow)};
-            block.state.position = {r.element(at[0], "a column", 0, kMaxColumn),
-                                    r.element(at[1], "a row", kMinRow, kMaxRow)};
-        }
-        block.state.hp = r.integer(b, "hp", 0);
-        block.state.isLock = r.boolean(b, "lock");
-        block.state.individualValue = r.integer(b, "value");
-        for (const json& buff : r.array(b, "buffs")) {
-            if (r.problem.empty() && (!buff.is_array() || buff.size() != 2))
-                r.problem = "a buff is not [turns, type]";
-            if (!r.problem.empty()) break;
-            int time = r.element(buff[0], "a buff's turns", 0);
-            int type = r.element(buff[1], "a buff's type", 0, static_cast<int>(BuffType::POISON));
-            block.state.buffArray.push_back({time, static_cast<BuffType>(type)});
-        }
-        for (const json& v : r.array(b, "extra")) block.state.extra.push_back(r.element(v, "a kind's value"));
-        if (!r.problem.empty()) break;
-        s.blocks.push_back(std::move(block));
+    s.current = readTurn(r, root, s.blockCount);
+    // Files written before the turn before and the counters were kept still resume.
+    if (root.contains("previous")) {
+        s.previous = readTurn(r, root.at("previous"), s.blockCount);
+        if (r.problem.empty() && s.previous->turn.turn >= s.current.turn.turn)
+            r.problem = "the turn before is not before the current one";
+    }
+    if (root.contains("counters")) {
+        s.counters.emplace();
+        for (const CounterField& c : kCounters)
+            (*s.counters).*c.value = r.integer(root.at("counters"), c.key, 0);
     }
     for (int index : s.scored)
         if (r.problem.empty() && index >= s.blockCount) r.problem = "a scored block is not in the field";

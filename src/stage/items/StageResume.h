@@ -1,9 +1,10 @@
 #pragma once
-// A stage survives the game being closed: the snapshot taken at the start of every turn (the one
-// undo uses) is also kept in the data folder, one file per account, "Resume/<account>.json"
+// A stage survives the game being closed: the snapshots taken at the start of every turn (the
+// current one and the one before, which undo uses) are also kept in the data folder, one file per account,
+// "Resume/<account>.json"
 // ("MAIN" for a guest). Starting again rebuilds the stage from its map and puts it back to the
 // start of that turn, never later, so quitting mid-volley neither gains nor loses anything. A
-// finished or abandoned stage removes the file.
+// finished or abandoned stage removes the file. The stage's analytics counters go with them.
 //
 // On disk a block is named by its place in the field's registry (the map builds the same blocks
 // in the same order every time), checked against its kind and the cell it was built on. The file
@@ -26,6 +27,23 @@ class StageResume {
         Point origin;   // the cell the map built it on
         Backup::Block state;
     };
+    /// One turn's start: launcher, turn and score (the block list of `turn` stays empty; the
+    /// blocks are in `blocks`).
+    struct Turn {
+        Backup turn;
+        std::vector<Block> blocks;
+    };
+    /// The stage's analytics counters, so a resumed stage reports its whole play.
+    struct Counters {
+        int itemAddCount = 0;
+        int itemBackCount = 0;
+        int itemLineCount = 0;
+        int itemRocketCount = 0;
+        int firstball = 0;
+        int shootingCount = 0;
+        /// The play clock when the stage was opened.
+        int startPlaytime = 0;
+    };
     struct Snapshot {
         int stage = 0;
         /// The try count the map was built with (it decides, for one, whether a ruby block appears).
@@ -36,9 +54,13 @@ class StageResume {
         int totalBreakCount = 0;
         /// Registry places of the blocks already scored (each block scores once per stage).
         std::vector<int> scored;
-        /// Launcher, turn and score; its block list is empty (the blocks are in `blocks`).
-        Backup turn;
-        std::vector<Block> blocks;
+        /// The start of the turn being played.
+        Turn current;
+        /// The start of the turn before, which undo goes back to; none in the first turn, after an
+        /// undo and after a continue. Files written before it was kept have none.
+        std::optional<Turn> previous;
+        /// None in files written before they were kept.
+        std::optional<Counters> counters;
     };
     enum class Status { Missing, Ok, Bad };
     struct Loaded {

@@ -100,8 +100,9 @@ void InGameScene::OnDisable() {
 }
 
 void InGameScene::Start() {
-    // Nothing to take back before the first turn.
-    ItemButtonSetting(Item::Type::Undo, false);
+    // Nothing to take back before the first turn; a resumed stage keeps the undo it had.
+    GameScene* g = GameScene::Instance();
+    ItemButtonSetting(Item::Type::Undo, g && g->m_oldBackup.has_value());
     // The field is built by now: it takes the player's block palette.
     if (BlockPalette::IsColorBlind()) BlockPalette::Apply();
 }
