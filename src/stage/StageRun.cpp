@@ -34,8 +34,9 @@ const char* StageRun::result() const {
 
 std::string StageRun::Describe() const {
     char line[200];
-    std::snprintf(line, sizeof line, "stage %4d  %-5s  turns %3d  score %6d / %-6d  stars %d", stage,
-                  result(), turns, score, targetScore, stars);
+    std::snprintf(line, sizeof line,
+                  "stage %4d  %-5s  turns %3d  score %6d / %-6d  stars %d  recalls %d  items %d", stage,
+                  result(), turns, score, targetScore, stars, recalls, items);
     std::string s = line;
     if (!note.empty()) s += "  (" + note + ")";
     return s;

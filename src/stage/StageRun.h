@@ -28,6 +28,10 @@ struct StageRun {
     /// 0 when not cleared.
     int stars = 0;
     int volleys = 0;
+    /// Volleys the autoplay bot had to recall with the down button, and items it used (0 for
+    /// a person's play).
+    int recalls = 0;
+    int items = 0;
     /// Unscaled seconds the stage ran.
     float seconds = 0.f;
     /// Why a run that did not end was given up.
@@ -38,7 +42,7 @@ struct StageRun {
 
     /// "clear", "fail", "broken" or "stuck".
     const char* result() const;
-    /// One line: stage, result, turns, score, stars.
+    /// One line: stage, result, turns, score, stars, recalls and items.
     std::string Describe() const;
     /// One line: stage, map number, type, block count and target score.
     std::string DescribeOpening() const;

@@ -6,7 +6,8 @@
 #include "support/EngineFixture.h"
 
 namespace {
-// The shipped design table repeats maps 21..40 after stage 40.
+// The shipped design table repeats maps 201..300 after stage 300, 8 more base hit points a
+// round, at most 120.
 class StageDataTest : public EngineTest {
   protected:
     void SetUp() override {
@@ -18,13 +19,13 @@ class StageDataTest : public EngineTest {
 }  // namespace
 
 TEST_F(StageDataTest, StagesPastTheRepeatEndCycleThroughTheRepeatRange) {
-    ASSERT_EQ(StageData::RepeatStartMapFileNumber(), 40);
-    ASSERT_EQ(StageData::RepeatEndMapFileNumber(), 80);
+    ASSERT_EQ(StageData::RepeatStartMapFileNumber(), 200);
+    ASSERT_EQ(StageData::RepeatEndMapFileNumber(), 300);
     struct Case {
         int stage, map, bonus;
     };
-    for (Case c : {Case{1, 1, 0}, Case{80, 80, 0}, Case{81, 41, 10}, Case{120, 80, 20}, Case{121, 41, 20},
-                   Case{1000, 80, 200}}) {
+    for (Case c : {Case{1, 1, 0}, Case{300, 300, 0}, Case{301, 201, 8}, Case{400, 300, 16},
+                   Case{401, 201, 16}, Case{2000, 300, 120}}) {
         int bonus = -1;
         EXPECT_EQ(StageData::GetMapNumber(c.stage, &bonus), c.map) << "stage " << c.stage;
         EXPECT_EQ(bonus, c.bonus) << "stage " << c.stage;
@@ -36,7 +37,7 @@ TEST_F(StageDataTest, StageTypeComesFromTheMapKey) {
     EXPECT_EQ(StageData::GetStageType(45), StageType::E_Normal);
     EXPECT_EQ(StageData::GetStageType(14), StageType::E_Bonus);
     EXPECT_EQ(StageData::GetStageType(28), StageType::E_Art);
-    EXPECT_EQ(StageData::GetStageType(110), StageType::E_Art);  // repeats map 70
+    EXPECT_EQ(StageData::GetStageType(317), StageType::E_Art);  // repeats map 217
     EXPECT_EQ(StageData::GetStageType(0), StageType::E_None);
     EXPECT_EQ(AddressableManager::Instance()->GetMapKey(12), "MapToolSave/12_N");
     EXPECT_EQ(AddressableManager::Instance()->GetMapKey(0), "");

@@ -21,13 +21,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "profile/UserManager.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
+#include "stage/aim/Guide.h"
 #include "stage/balls/BallData.h"
 #include "stage/blocks/BlockController.h"
 #include "stage/data/StageData.h"
 #include "stage/field/BlockData.h"
 #include "stage/field/Map.h"
+#include "stage/items/ItemButton.h"
 #include "stage/screen/FailPopup.h"
 #include "stage/screen/InGameSceneView.h"
 #include "stage/screen/ResultPopup.h"
@@ -63,6 +67,11 @@ constexpr float kFieldMargin = 0.05f;
 /// Frames the stage may stay put after a release before the bot counts the aim as lost.
 constexpr int kReleaseTimeout = 30;
 constexpr int kMaxFailedAims = 20;
+/// An aim this close to the one a turn was undone from counts as the same mistake.
+constexpr float kAvoidDegrees = 6.f;
+/// Frames an item may take before the bot looks at the stage again.
+constexpr int kItemSettleFrames = 10;
+constexpr int kItemTimeoutFrames = 1200;
 
 bool insideField(Vector2 p) {
     return p.x > Map::MinPoint.x + kFieldMargin && p.x < Map::MaxPoint.x - kFieldMargin &&
@@ -231,10 +240,15 @@ float AutoPlayer::scoreAim(GameScene& scene, float degrees, int lowest) {
 }
 
 float AutoPlayer::ChooseAim(GameScene& scene, float jitter) {
+    return chooseAim(scene, jitter, std::nullopt);
+}
+
+float AutoPlayer::chooseAim(GameScene& scene, float jitter, std::optional<float> avoid) {
     const float half = static_cast<float>(StageData::Direction()) * 0.5f - kConeMargin;
     const int lowest = lowestRow();
     float best = 0.f, bestScore = -1.f;
     for (float a = -half; a <= half + 1e-3f; a += kAimStep) {
+        if (avoid && std::fabs(a - *avoid) < kAvoidDegrees) continue;
         float s = scoreAim(scene, a, lowest) + (jitter > 0.f ? engine::Random::Range(0.f, jitter) : 0.f);
         if (s > bestScore) {
             bestScore = s;
@@ -262,6 +276,9 @@ void AutoPlayer::beginStage(GameScene* scene) {
     m_scene = scene;
     m_step = Step::Watching;
     m_frame = m_idleFrames = m_volleys = m_failedAims = m_recalls = 0;
+    m_items = m_undos = m_rockets = m_cleans = m_lastUndoTurn = m_breaksBefore = m_quiet = 0;
+    m_recalledLast = m_joystick = false;
+    m_aimOfTurn.clear();
     m_recalledThisVolley = false;
     m_volleySeconds = 0.f;
     m_stageStart = engine::Time::realtimeAsDouble();
@@ -277,9 +294,9 @@ void AutoPlayer::giveUp(GameScene& scene, std::string reason) {
     m_gaveUp = std::move(reason);
     engine::Log::Warning("AutoPlayer - stage {0} given up: {1}", scene.m_stageNumber, m_gaveUp);
     if (m_step == Step::Dragging || m_step == Step::Holding)
-        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Canceled, ScreenPoint(m_to));
+        engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Canceled, m_toPixels);
     m_step = Step::Watching;
-    StageRun run = StageRun::Of(scene);
+    StageRun run = record(scene);
     run.note = m_gaveUp;
     run.seconds = static_cast<float>(engine::Time::realtimeAsDouble() - m_stageStart);
     m_run = run;
@@ -322,7 +339,7 @@ void AutoPlayer::Update() {
             if (status == GameStatus::LAUNCH || status == GameStatus::CLEAN) {
                 m_volleySeconds += engine::Time::unscaledDeltaTime();
                 if (m_volleySeconds > settings.recallAfterSeconds && !m_recalledThisVolley && !g->m_isPause) {
-                    m_recalledThisVolley = true;
+                    m_recalledThisVolley = m_recalledLast = true;
                     pressDownButton();
                 }
                 m_idleFrames = 0;
@@ -333,7 +350,16 @@ void AutoPlayer::Update() {
                 return;
             }
             if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
-            if (++m_idleFrames >= settings.settleFrames) startAim(*g);
+            if (++m_idleFrames < settings.settleFrames) return;
+            if (settings.useItems && considerItem(*g)) return;
+            startAim(*g);
+            return;
+        case Step::UsingItem:
+            // The click lands a frame after the press; the item then runs its routine.
+            if (++m_frame < kItemSettleFrames) return;
+            if ((g->isItemRunning() || UIBlind::IsShown()) && m_frame < kItemTimeoutFrames) return;
+            m_step = Step::Watching;
+            m_idleFrames = 0;
             return;
         case Step::Dragging:
             drag();
@@ -343,6 +369,9 @@ void AutoPlayer::Update() {
         case Step::Released:
             if (status == GameStatus::LAUNCH || status == GameStatus::CLEAN || status == GameStatus::END ||
                 status == GameStatus::WAIT) {
+                m_aimOfTurn[g->turn()] = m_aim;
+                m_breaksBefore = g->totalBreakCount;
+                m_recalledLast = false;
                 ++m_volleys;
                 m_volleySeconds = 0.f;
                 m_recalledThisVolley = false;
@@ -358,20 +387,60 @@ void AutoPlayer::Update() {
 }
 
 void AutoPlayer::startAim(GameScene& g) {
-    m_aim = settings.fixedAim ? *settings.fixedAim : ChooseAim(g, settings.jitter);
-    Vector2 s = LaunchPoint(g);
-    Vector2 d = GameScene::DirectionOfAngle(m_aim);
-    // The finger goes down straight above the launch point and ends along the aim, as far out
-    // as the playfield allows (the stage cancels an aim dragged off the field).
-    m_from = s + Vector2{0.f, 1.2f};
-    // Close to a wall with a flat aim the finger stops a little way out: the aim is the direction,
-    // however short the drag.
-    float reach = kDragReach;
-    while (reach > kShortestReach && !insideField(s + d * reach)) reach *= 0.8f;
-    m_to = s + d * reach;
+    if (settings.fixedAim) {
+        m_aim = *settings.fixedAim;
+    } else {
+        // Back at a turn it undid, the bot does not fire the same volley again.
+        auto undone = m_aimOfTurn.find(g.turn());
+        std::optional<float> avoid;
+        if (m_lastUndoTurn == g.turn() && undone != m_aimOfTurn.end()) avoid = undone->second;
+        m_aim = chooseAim(g, settings.jitter, avoid);
+        // Without the guide a person only estimates the path: the aim lands near the one meant.
+        if (Guide::lineType() == Guide::LineType::NONE && settings.unguidedError > 0.f) {
+            const float half = static_cast<float>(StageData::Direction()) * 0.5f - kConeMargin;
+            m_aim = std::clamp(m_aim + engine::Random::Range(-settings.unguidedError, settings.unguidedError),
+                               -half, half);
+        }
+    }
+    m_joystick = g.touchType() == TouchType::JOYSTICK;
+    engine::Slider* slider = g.joystickSlider.get();
+    if (m_joystick && slider && slider->gameObject()->activeInHierarchy()) {
+        // The slider: 0 is the cone's left edge, 1 its right; the finger takes the handle where
+        // it rests (the middle) and slides it along the track to the aim, then lets go over it.
+        const float cone = static_cast<float>(StageData::Direction());
+        const float value = std::clamp((m_aim + cone * 0.5f) / cone, 0.f, 1.f);
+        engine::RectTransform* area =
+            slider->handleRect() ? dynamic_cast<engine::RectTransform*>(slider->handleRect()->parent())
+                                 : nullptr;
+        engine::Canvas* canvas = slider->gameObject()->GetComponentInParent<engine::Canvas>();
+        if (!area || !canvas) return giveUp(g, "the joystick slider has no track");
+        engine::Vector3 corners[4];
+        area->GetWorldCorners(corners);
+        auto along = [&](float t) {
+            engine::Vector3 p{corners[0].x + (corners[2].x - corners[0].x) * t,
+                              (corners[0].y + corners[2].y) * 0.5f, corners[0].z};
+            return canvas->WorldToScreenPoint(p);
+        };
+        m_fromPixels = along(slider->normalizedValue());
+        m_toPixels = along(value);
+    } else {
+        m_joystick = false;
+        Vector2 s = LaunchPoint(g);
+        Vector2 d = GameScene::DirectionOfAngle(m_aim);
+        // The finger goes down straight above the launch point and ends along the aim, as far
+        // out as the playfield allows (the stage cancels an aim dragged off the field).
+        m_from = s + Vector2{0.f, 1.2f};
+        // Close to a wall with a flat aim the finger stops a little way out: the aim is the
+        // direction, however short the drag.
+        float reach = kDragReach;
+        while (reach > kShortestReach && !insideField(s + d * reach)) reach *= 0.8f;
+        m_to = s + d * reach;
+        m_fromPixels = ScreenPoint(m_from);
+        m_toPixels = ScreenPoint(m_to);
+    }
     m_frame = 0;
     m_step = Step::Dragging;
-    engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, ScreenPoint(m_from));
+    engine::Application::Get().InjectTouch(kFinger, engine::TouchPhase::Began, m_fromPixels);
 }
 
 void AutoPlayer::drag() {
@@ -380,16 +449,70 @@ void AutoPlayer::drag() {
     const int frames = std::max(1, settings.dragFrames);
     if (m_frame <= frames) {
         float t = static_cast<float>(m_frame) / static_cast<float>(frames);
-        app.InjectTouch(kFinger, engine::TouchPhase::Moved, ScreenPoint(Vector2::Lerp(m_from, m_to, t)));
+        app.InjectTouch(kFinger, engine::TouchPhase::Moved, Vector2::Lerp(m_fromPixels, m_toPixels, t));
         return;
     }
     if (!settings.release) {
         m_step = Step::Holding;
         return;
     }
-    app.InjectTouch(kFinger, engine::TouchPhase::Ended, ScreenPoint(m_to));
+    app.InjectTouch(kFinger, engine::TouchPhase::Ended, m_toPixels);
     m_frame = 0;
     m_step = Step::Released;
+}
+
+// ---- items ----------------------------------------------------------------------------------------------
+
+bool AutoPlayer::considerItem(GameScene& g) {
+    // The item buttons are on the waiting panel of the drag mode only.
+    if (g.touchType() == TouchType::JOYSTICK || g.isItemRunning()) return false;
+    const int breaks = g.totalBreakCount;
+    if (m_volleys > 0 && m_breaksBefore >= 0) {
+        m_quiet = breaks > m_breaksBefore ? 0 : m_quiet + 1;
+        m_breaksBefore = -1;  // counted once per volley
+    }
+    UserManager* user = UserManager::Instance();
+    auto stock = [user](Item::Type t) { return user ? user->GetItem(static_cast<int>(t)) : 0; };
+    engine::GameObject* warning = g.warningObject.get();
+    const bool danger = warning && warning->activeInHierarchy();
+    if (danger && g.turn() > 1 && m_lastUndoTurn != g.turn() - 1 && m_undos < settings.maxUndos &&
+        stock(Item::Type::Undo) > 0 && pressItem(Item::Type::Undo)) {
+        ++m_undos;
+        m_lastUndoTurn = g.turn() - 1;  // the turn the undo goes back to
+        return true;
+    }
+    if (danger && m_cleans < settings.maxCleans && stock(Item::Type::Clean) > 0 &&
+        pressItem(Item::Type::Clean)) {
+        ++m_cleans;
+        return true;
+    }
+    if ((m_quiet >= settings.quietVolleys || m_recalledLast) && m_rockets < settings.maxRockets &&
+        stock(Item::Type::Rocket) > 0 && pressItem(Item::Type::Rocket)) {
+        ++m_rockets;
+        m_quiet = 0;
+        m_recalledLast = false;
+        return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::pressItem(Item::Type type) {
+    for (ItemButton* item : engine::FindObjectsOfType<ItemButton>()) {
+        if (item->type != type || !item->interactable()) continue;
+        if (!pressButton(item->button.get())) return false;
+        ++m_items;
+        m_frame = 0;
+        m_step = Step::UsingItem;
+        return true;
+    }
+    return false;
+}
+
+StageRun AutoPlayer::record(GameScene& scene) const {
+    StageRun run = StageRun::Of(scene);
+    run.recalls = m_recalls;
+    run.items = m_items;
+    return run;
 }
 
 bool AutoPlayer::pressButton(engine::Button* button) {
@@ -424,7 +547,7 @@ void AutoPlayer::handleResult(GameScene& g) {
     m_resultFrames = 0;
     // A stage that could not be built ends at its notice: nothing to record but the attempt.
     if (g.isMapMissing() && !m_run) {
-        m_run = StageRun::Of(g);
+        m_run = record(g);
         OnStageEnd.Invoke(*m_run);
     }
     if (auto* notice = dynamic_cast<NoticePopup*>(top)) {
@@ -438,7 +561,7 @@ void AutoPlayer::handleResult(GameScene& g) {
     } else if (auto* result = dynamic_cast<ResultPopup*>(top)) {
         if (!result->isSettled()) return;
         if (!m_run) {
-            m_run = StageRun::Of(g);
+            m_run = record(g);
             m_run->seconds = static_cast<float>(engine::Time::realtimeAsDouble() - m_stageStart);
             OnStageEnd.Invoke(*m_run);
         }

@@ -6,9 +6,16 @@
 // through a few reflections, and the aim whose path meets the lowest (most dangerous) blocks
 // first wins, with a little seeded randomness between near equals.
 //
+// Between volleys it uses items as a player would, through the item buttons and only from its
+// stock: after a volley that leaves the danger warning on, it undoes the turn once and aims
+// elsewhere (or, with no undo to spend, sweeps the bottom line with Clean); when volleys stop
+// breaking anything, a Rocket. It plays the guide modes the player chose: with the aim guide off
+// its aims are less exact, as a person's are, and in joystick mode it aims with the slider.
+//
 // A stage the bot cannot finish (too many turns, too long) is given up and reported, never
 // played forever. PlayStage is the headless driver for the command line and for tests.
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -16,6 +23,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Weak.h"
+#include "profile/Item.h"
 #include "stage/StageRun.h"
 
 namespace engine {
@@ -55,6 +63,17 @@ class AutoPlayer : public engine::Behaviour {
         bool leaveGivenUp = false;
         /// Answer the popups of a stage's end (false leaves them to the caller).
         bool answerResult = true;
+        /// Use the items of the stock (never rubies) when a turn goes wrong.
+        bool useItems = true;
+        /// Undos a stage may take (each turn is undone at most once).
+        int maxUndos = 2;
+        /// Rockets and Cleans a stage may take, each.
+        int maxRockets = 1;
+        int maxCleans = 1;
+        /// Volleys in a row that break nothing before a Rocket.
+        int quietVolleys = 2;
+        /// Degrees of error of an aim taken without the aim guide.
+        float unguidedError = 2.5f;
     };
 
     /// Totals over several stages.
@@ -93,6 +112,8 @@ class AutoPlayer : public engine::Behaviour {
     float lastAim() const { return m_aim; }
     /// Times the bot pressed the down button in the current stage.
     int recalls() const { return m_recalls; }
+    /// Items the bot used in the current stage.
+    int items() const { return m_items; }
     /// The current stage ended (or was given up) and how; empty while it runs.
     const std::optional<StageRun>& stageRun() const { return m_run; }
     /// The bot pressed the result popup's next or retry button (or left a stage it gave up).
@@ -105,10 +126,16 @@ class AutoPlayer : public engine::Behaviour {
 
   private:
     static float scoreAim(GameScene& scene, float degrees, int lowestRow);
-    enum class Step { Watching, Dragging, Holding, Released };
+    static float chooseAim(GameScene& scene, float jitter, std::optional<float> avoid);
+    enum class Step { Watching, Dragging, Holding, Released, UsingItem };
     void beginStage(GameScene* scene);
     void startAim(GameScene& scene);
     void drag();
+    /// Presses an item button when the turn calls for one; true when it did.
+    bool considerItem(GameScene& scene);
+    bool pressItem(Item::Type type);
+    /// The run as it stands, with the bot's own counts.
+    StageRun record(GameScene& scene) const;
     void pressDownButton();
     /// Taps the middle of `button` through the touch input (lifted the next frame); false when
     /// it is not on screen or cannot be pressed.
@@ -124,11 +151,19 @@ class AutoPlayer : public engine::Behaviour {
     int m_volleys = 0;
     int m_failedAims = 0;
     int m_recalls = 0;
+    int m_items = 0, m_undos = 0, m_rockets = 0, m_cleans = 0;
+    int m_lastUndoTurn = 0;
+    int m_breaksBefore = 0;  // the stage's break count when the last volley was fired
+    int m_quiet = 0;         // volleys in a row that broke nothing
+    bool m_recalledLast = false;
+    std::map<int, float> m_aimOfTurn;
+    bool m_joystick = false;  // the aim under way goes through the slider
     bool m_recalledThisVolley = false;
     float m_volleySeconds = 0.f;
     double m_stageStart = 0.0;
     float m_aim = 0.f;
-    engine::Vector2 m_from{}, m_to{};
+    engine::Vector2 m_from{}, m_to{};              // world, drag mode
+    engine::Vector2 m_fromPixels{}, m_toPixels{};  // the finger's path on the screen
     bool m_buttonDown = false;
     engine::Vector2 m_buttonAt{};  // pixels
     std::string m_gaveUp;
