@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
     item(commonItems, "Icon_Pause", UiArt::IconPause);
     item(commonItems, "Icon_Settings", UiArt::IconSettings);
     item(commonItems, "Icon_Lock", UiArt::IconLock);
+    for (const auto& icon : UiArt::ToolIcons()) item(commonItems, icon.name, icon.draw);
     item(commonItems, "Gauge_Back", UiArt::GaugeBack, UiArt::kGaugeBorder);
     item(commonItems, "Gauge_Fill", UiArt::GaugeFill, UiArt::kGaugeBorder);
     item(commonItems, "Toggle_On", [] { return UiArt::Toggle(true); });

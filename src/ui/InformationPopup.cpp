@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "online/ServerManager.h"
+#include "platform/ConsentService.h"
 #include "platform/Reachability.h"
 #include "profile/RewardType.h"
 #include "profile/UserManager.h"
@@ -25,7 +26,9 @@ using engine::TextAnchor;
 using UISkin::Box;
 
 namespace {
-constexpr float kWidth = 640.f, kHeight = 900.f;
+constexpr float kWidth = 640.f, kHeight = 1000.f;
+/// The first row's top and the rows' pitch, canvas units.
+constexpr float kRowsTop = 214.f, kRowPitch = 96.f;
 /// Longest a sign-in is waited for, in real seconds.
 constexpr float kSignInWait = 10.f;
 
@@ -56,6 +59,15 @@ void InformationPopup::refresh() {
     if (engine::Text* t = m_loginText.get())
         UISkin::SetText(t, static_cast<int>(in ? Text::SIGNOUT : Text::SIGNIN));
     if (engine::Button* b = m_withdrawBtn.get()) b->gameObject()->SetActive(in);
+    ConsentService* consent = ConsentService::Get();
+    if (engine::Button* b = m_gdprBtn.get()) b->gameObject()->SetActive(consent && consent->IsEEA());
+    float y = kRowsTop;
+    for (auto& row : m_rows) {
+        engine::RectTransform* rt = row.get();
+        if (!rt || !rt->gameObject()->activeSelf()) continue;
+        rt->SetAnchoredPosition({rt->anchoredPosition().x, -y});
+        y += kRowPitch;
+    }
 }
 
 bool InformationPopup::online() {
@@ -196,6 +208,17 @@ void InformationPopup::AchievementBtnCallback() {
     if (ServerManager* server = ServerManager::Instance()) server->ShowAchievements();
 }
 
+void InformationPopup::GdprBtnCallback() {
+    sound(true);
+    Adapter* adapter = Adapter::Instance();
+    if (!adapter || m_gdprOpen) return;
+    m_gdprOpen = true;
+    engine::Weak<InformationPopup> self = this;
+    adapter->ShowConsentForm([self] {
+        if (InformationPopup* p = self.get()) p->m_gdprOpen = false;
+    });
+}
+
 void InformationPopup::WithdrawBtnCallback() {
     sound(true);
     if (!Reachability::IsReachable()) {
@@ -212,7 +235,7 @@ void InformationPopup::ExitBtnCallback() {
 
 bool InformationPopup::backkey() {
     LoadingPanel* panel = m_loadingPanel.get();
-    bool busy = m_isSignin || (panel && panel->isActive());
+    bool busy = m_isSignin || m_gdprOpen || (panel && panel->isActive());
     if (!busy) ExitBtnCallback();
     return true;
 }
@@ -225,6 +248,11 @@ std::string InformationPopup::identityLabel() const {
 std::string InformationPopup::signInLabel() const {
     engine::Text* t = m_loginText.get();
     return t ? t->text : std::string{};
+}
+
+bool InformationPopup::gdprShown() const {
+    engine::Button* b = m_gdprBtn.get();
+    return b && b->gameObject()->activeSelf();
 }
 
 bool InformationPopup::withdrawShown() const {
@@ -254,7 +282,7 @@ engine::GameObject* InformationPopup::Build(engine::Transform* parent) {
     p->m_uuidText = UISkin::AddLabel(Box("Label", id, 20.f, 6.f, kWidth - 112.f, 68.f), "GUEST", 30, c.text,
                                      TextAnchor::MiddleCenter);
 
-    float y = 214.f;
+    float y = kRowsTop;
     const float bw = kWidth - 72.f;
     auto wide = [&](const char* name, UISkin::ButtonColor color, const char* iconName, int textId,
                     void (InformationPopup::*fn)()) {
@@ -263,7 +291,8 @@ engine::GameObject* InformationPopup::Build(engine::Transform* parent) {
         UITextScale::Track(b.label, 30);
         if (textId > 0) UISkin::SetText(b.label, textId);
         bind(b.button, fn);
-        y += 96.f;
+        p->m_rows.push_back(static_cast<engine::RectTransform*>(b.button->transform()));
+        y += kRowPitch;
         return b;
     };
     UISkin::LabelButton login = wide("LoginButton", UISkin::ButtonColor::Blue, "Icon_Info",
@@ -280,6 +309,9 @@ engine::GameObject* InformationPopup::Build(engine::Transform* parent) {
          &InformationPopup::HelpBtnCallback);
     wide("AchievementButton", UISkin::ButtonColor::Gray, "Icon_Ranking",
          static_cast<int>(UIText::ACHIEVEMENTS), &InformationPopup::AchievementBtnCallback);
+    p->m_gdprBtn = wide("GdprButton", UISkin::ButtonColor::Gray, "Icon_Shield",
+                        static_cast<int>(UIText::PRIVACY_OPTIONS), &InformationPopup::GdprBtnCallback)
+                       .button;
     p->m_withdrawBtn = wide("WithdrawButton", UISkin::ButtonColor::Red, "Icon_Close",
                             static_cast<int>(UIText::DELETE_ACCOUNT), &InformationPopup::WithdrawBtnCallback)
                            .button;

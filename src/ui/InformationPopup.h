@@ -1,8 +1,11 @@
 #pragma once
 // The information popup ("InformationPopup"): the player's identity, sign-in and sign-out, cloud
-// save and load, the customer-service reward, the help desk, achievements and account deletion.
+// save and load, the customer-service reward, the help desk, achievements, the privacy options
+// (inside the European economic area only) and account deletion.
 // Every online row first checks the sign-in ("Please sign in to use this feature.") and the
 // internet (the network notice) before it asks the game server.
+
+#include <vector>
 
 #include "engine/core/Weak.h"
 #include "ui/UIScreen.h"
@@ -10,6 +13,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace engine
@@ -25,6 +29,9 @@ class InformationPopup : public UIScreen {
     void CSBtnCallback();
     void HelpBtnCallback();
     void AchievementBtnCallback();
+    /// The consent form again (whatever was answered before); its answer then sets the adverts'
+    /// consent. The back key waits while the form is open.
+    void GdprBtnCallback();
     void WithdrawBtnCallback();
     void ExitBtnCallback();
     bool backkey() override;
@@ -32,6 +39,8 @@ class InformationPopup : public UIScreen {
     std::string identityLabel() const;
     std::string signInLabel() const;
     bool withdrawShown() const;
+    bool gdprShown() const;
+    bool isGdprOpen() const { return m_gdprOpen; }
     LoadingPanel* loadingPanel() const { return m_loadingPanel.get(); }
 
     static engine::GameObject* Build(engine::Transform* parent);
@@ -47,8 +56,11 @@ class InformationPopup : public UIScreen {
     engine::Routine signInRoutine();
 
     engine::Weak<engine::Text> m_uuidText, m_loginText;
-    engine::Weak<engine::Button> m_loginBtn, m_withdrawBtn;
+    engine::Weak<engine::Button> m_loginBtn, m_withdrawBtn, m_gdprBtn;
+    /// The rows top to bottom; the shown ones are stacked without gaps.
+    std::vector<engine::Weak<engine::RectTransform>> m_rows;
     engine::Weak<engine::GameObject> m_signInObject;
     engine::Weak<LoadingPanel> m_loadingPanel;
     bool m_isSignin = false;
+    bool m_gdprOpen = false;
 };

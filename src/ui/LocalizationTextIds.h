@@ -223,6 +223,15 @@ enum class PopupText : int32_t {
     LARGE_TEXT = 11206,
 };
 
+/// The rankings' help pages (12300..12399).
+enum class HelpText : int32_t {
+    WEEKLY_SCORE = 12300,
+    WEEKLY_ROUND = 12301,
+    WEEKLY_REWARD = 12302,
+    STAR_SCORE = 12303,
+    STAR_REPLAY = 12304,
+};
+
 /// Texts about the player's data that could not be read (11700..11799).
 enum class DataFaultText : int32_t {
     SAVE_UNREADABLE_TITLE = 11700,

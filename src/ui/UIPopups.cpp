@@ -2,7 +2,9 @@
 
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
+#include "ui/BlindPopup.h"
 #include "ui/BonusPopup.h"
+#include "ui/HelpPopup.h"
 #include "ui/InformationPopup.h"
 #include "ui/LanguagePopup.h"
 #include "ui/NoticePopup.h"
@@ -19,4 +21,6 @@ void UIPopups::Register() {
     store.RegisterTemplate(UIManager::TemplateAddress(LanguagePopup::kName, true), LanguagePopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(InformationPopup::kName, true),
                            InformationPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(HelpPopup::kName, true), HelpPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(BlindPopup::kName, true), BlindPopup::Build);
 }

@@ -175,21 +175,25 @@ LabelButton MakeButton(const std::string& name, engine::Transform* parent, float
     return out;
 }
 
-PopupFrame MakePopupFrame(const std::string& name, engine::Transform* parent, float width, float height,
-                          bool withClose) {
-    PopupFrame f;
-    f.root = engine::GameObject::CreateWith<RectTransform>(name, parent, false);
-    auto* canvas = f.root->AddComponent<engine::Canvas>();
+engine::GameObject* MakePopupCanvas(const std::string& name, engine::Transform* parent) {
+    engine::GameObject* root = engine::GameObject::CreateWith<RectTransform>(name, parent, false);
+    auto* canvas = root->AddComponent<engine::Canvas>();
     if (engine::Camera* cam = engine::Camera::main()) {
         canvas->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
         canvas->SetWorldCamera(cam);
         canvas->SetPlaneDistance(kPopupPlane);
     }
     canvas->SetSortingLayerName("UI");
-    f.root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-
+    root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
     // The dim layer takes every touch: nothing below a popup can be pressed.
-    AddImage(Fill("Dim", f.root->transform()), {nullptr, kColors.dim}, false, true);
+    AddImage(Fill("Dim", root->transform()), {nullptr, kColors.dim}, false, true);
+    return root;
+}
+
+PopupFrame MakePopupFrame(const std::string& name, engine::Transform* parent, float width, float height,
+                          bool withClose) {
+    PopupFrame f;
+    f.root = MakePopupCanvas(name, parent);
     const float x = (720.f - width) * 0.5f, y = (1280.f - height) * 0.5f;
     f.card = Box("Card", f.root->transform(), x, y, width, height);
     AddImage(f.card, Panel(), true, true);

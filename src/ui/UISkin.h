@@ -105,6 +105,8 @@ struct PopupFrame {
     /// The close button at the card's top-right (null when not asked for).
     engine::Button* close = nullptr;
 };
+/// The popup's own canvas and its dim layer, without a card (inactive, as the frame).
+engine::GameObject* MakePopupCanvas(const std::string& name, engine::Transform* parent);
 /// Builds the frame under `parent` (inactive, so the popup component added next wakes when
 /// the screen manager opens it). The card is `width` x `height`, centred.
 PopupFrame MakePopupFrame(const std::string& name, engine::Transform* parent, float width, float height,

@@ -12,14 +12,19 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "platform/AdvertService.h"
+#include "platform/ConsentService.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Settings.h"
 #include "profile/Helper.h"
 #include "stage/blocks/BlockController.h"
+#include "stage/bot/FormAnswerer.h"
 #include "stage/field/BlockData.h"
 #include "stage/screen/BlockPalette.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 #include "ui/AudioManager.h"
+#include "ui/InformationPopup.h"
 #include "ui/LanguagePopup.h"
 #include "ui/LoadingPanel.h"
 #include "ui/Localization.h"
@@ -190,4 +195,41 @@ TEST_F(PopupsTest, LeavingTheLanguagePopupUnchangedAsksNothingAndAChangeAsksFirs
     EXPECT_EQ(ui()->PeekPopup(), languages);
     EXPECT_EQ(languages->selected(), LocalizationType::en);
     EXPECT_EQ(Localization::Instance()->languageCode(), LocalizationType::en);
+}
+
+TEST_F(PopupsTest, ThePrivacyRowShowsInTheEconomicAreaAndReopensTheConsentForm) {
+    struct Case {
+        bool economicArea;
+    };
+    for (Case k : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(k.economicArea);
+        Settings::SetForTests("economicArea", k.economicArea);
+        OpenStage();
+        auto* info = open<InformationPopup>(InformationPopup::kName);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->gdprShown(), k.economicArea);
+        if (!k.economicArea) {
+            info->ExitBtnCallback();
+            continue;
+        }
+        // An answer given before does not keep the form away: the row always shows it.
+        PlayerPrefs::SetString(ConsentService::kPurposeConsentsKey, "1111111111");
+        AdvertService::Get()->SetConsent(true);
+        info->GdprBtnCallback();
+        app->RunFrames(2);
+        ASSERT_NE(ConsentService::Get()->form(), nullptr);
+        EXPECT_TRUE(info->isGdprOpen());
+        app->InjectKeyPress(engine::KeyCode::Escape);
+        app->RunFrames(2);
+        EXPECT_EQ(ui()->PeekPopup(), info) << "the back key waits for the form";
+        ASSERT_TRUE(FormAnswerer::Press(ConsentService::kDeclineButton));
+        app->RunFrames(4);
+        EXPECT_FALSE(info->isGdprOpen());
+        EXPECT_EQ(ConsentService::Get()->PurposeConsents(), "0000000000");
+        EXPECT_FALSE(AdvertService::Get()->hasConsent()) << "the new answer reaches the adverts";
+        app->InjectKeyPress(engine::KeyCode::Escape);
+        app->RunFrames(2);
+        EXPECT_FALSE(ui()->IsAlreadyPopup());
+    }
+    Settings::Reload();
 }

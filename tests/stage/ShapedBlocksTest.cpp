@@ -10,6 +10,7 @@
 #include "stage/blocks/SetBController.h"
 #include "stage/blocks/TetraBController.h"
 #include "stage/field/LineMap.h"
+#include "stage/field/Map.h"
 #include "stage/field/TetraShapes.h"
 #include "support/FieldFixture.h"
 
@@ -114,6 +115,42 @@ TEST_F(ShapedBlocksTest, ABonusMapBuildsQuartersOnTheFineGridAndPairsNoKeys) {
     // The aim marks a quarter block with a marker of its own size.
     scene->guide->setBlock(at(9, 13));
     EXPECT_NEAR(scene->guide->targetBlockEffects[0]->transform()->localScale().x, 0.5f, 1e-5);
+}
+
+TEST_F(ShapedBlocksTest, ANormalGridKindInABonusStageCoversItsWholeMapCell) {
+    // A plain block and a ball pick-up are made for the normal grid: on the fine grid each sits
+    // on its map cell (not on the cell's top-left quarter) and hits as one 0.78 square.
+    GameScene* scene =
+        OpenMap(12, {{6, 9, DEFULT, 7}, {2, 8, ADD_BALL_01, 0}, {1, 9, MINI_FULL, 7}}, 10, 'B');
+    ASSERT_EQ(scene->m_type, ContentsType::Bonus);
+    auto mapCellCentre = [](int c, float r) {
+        return engine::Vector2{Map::MinPoint.x + 0.78f * (static_cast<float>(c) + 0.5f),
+                               Map::MinPoint.y + 0.78f * (r + 0.5f)};
+    };
+    struct Case {
+        int column, row;  // fine cell of the map cell's top-left quarter
+        int mapColumn, mapRow;
+    };
+    for (Case k : {Case{12, 19, 6, 9}, Case{4, 17, 2, 8}}) {
+        BlockController* b = at(k.column, k.row);
+        ASSERT_NE(b, nullptr) << k.column;
+        engine::Vector2 want = mapCellCentre(k.mapColumn, static_cast<float>(k.mapRow));
+        EXPECT_NEAR(b->transform()->position().x, want.x, 1e-4) << b->id;
+        EXPECT_NEAR(b->transform()->position().y, want.y, 1e-4) << b->id;
+    }
+    BlockController* plain = at(12, 19);
+    EXPECT_NEAR(plain->rect.width, 0.78f, 1e-4);
+    EXPECT_NEAR(plain->rect.x, Map::MinPoint.x + 0.78f * 6.f, 1e-4);
+    // The quarter block stays a fine-grid cell.
+    BlockController* quarter = at(3, 19);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_NEAR(quarter->transform()->position().x, Map::MinPoint.x + 0.39f * 3.5f, 1e-4);
+    EXPECT_NEAR(quarter->rect.width, 0.39f, 1e-4);
+    // One line down is one fine row, and the block stays over its two columns.
+    MoveField(scene, 1);
+    EXPECT_EQ(plain->position().y, 18);
+    EXPECT_NEAR(plain->transform()->position().y, mapCellCentre(6, 9.f).y - 0.39f, 1e-4);
+    EXPECT_NEAR(plain->transform()->position().x, mapCellCentre(6, 9.f).x, 1e-4);
 }
 
 TEST_F(ShapedBlocksTest, AQuarterOnLineThreeOfABonusStageFailsWhenItStartsToMove) {

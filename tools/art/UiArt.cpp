@@ -1,5 +1,6 @@
 #include "UiArt.h"
 
+#include <functional>
 #include <vector>
 
 #include "Palette.h"
@@ -343,6 +344,258 @@ Canvas UiArt::IconLock() {
         },
         14.f, 66.f);
     return c;
+}
+
+// ---- tool icons -------------------------------------------------------------------------------------
+// 80 x 80 white glyphs on a soft shadow; holes are cut out of the shape so they read at 36 pixels.
+
+namespace {
+
+Canvas toolIcon(const std::function<float(Vec2)>& shape, float top = 10.f, float bottom = 70.f) {
+    Canvas c(80, 80);
+    whiteIcon(c, shape, top, bottom);
+    return c;
+}
+
+Canvas iconGift() {
+    return toolIcon([](Vec2 p) {
+        float body = sdf::RoundBox(p, {40.f, 52.f}, {19.f, 14.f}, 3.f);
+        float lid = sdf::RoundBox(p, {40.f, 34.f}, {24.f, 6.5f}, 3.f);
+        float box = sdf::Subtract(sdf::Union(body, lid), sdf::RoundBox(p, {40.f, 44.f}, {30.f, 2.2f}, 0.f));
+        box = sdf::Subtract(box, sdf::RoundBox(p, {40.f, 48.f}, {2.4f, 30.f}, 0.f));
+        // The bow: two loops over the lid.
+        float bow = sdf::Union(std::abs(sdf::Ellipse(p, {31.f, 20.f}, 8.f, 6.f)) - 3.f,
+                               std::abs(sdf::Ellipse(p, {49.f, 20.f}, 8.f, 6.f)) - 3.f);
+        bow = sdf::Intersect(bow, p.y - 26.5f);
+        return sdf::Union(box, sdf::Union(bow, sdf::Circle(p, {40.f, 24.f}, 4.f)));
+    });
+}
+
+Canvas iconRanking() {
+    return toolIcon([](Vec2 p) {
+        float podium = sdf::Union(sdf::RoundBox(p, {22.f, 56.f}, {8.5f, 10.f}, 2.f),
+                                  sdf::Union(sdf::RoundBox(p, {40.f, 50.f}, {8.5f, 16.f}, 2.f),
+                                             sdf::RoundBox(p, {58.f, 59.f}, {8.5f, 7.f}, 2.f)));
+        float star = sdf::Polygon(p, sdf::StarPoints({40.f, 21.f}, 12.f, 5.5f, 5)) - 1.f;
+        return sdf::Union(podium, star);
+    });
+}
+
+Canvas iconStore() {
+    return toolIcon([](Vec2 p) {
+        float bag = sdf::RoundBox(p, {40.f, 50.f}, {21.f, 17.f}, 5.f);
+        float handle = sdf::Intersect(std::abs(sdf::Circle(p, {40.f, 32.f}, 11.f)) - 3.5f, p.y - 34.f);
+        float clasp = sdf::Union(sdf::Circle(p, {30.f, 42.f}, 3.f), sdf::Circle(p, {50.f, 42.f}, 3.f));
+        return sdf::Subtract(sdf::Union(bag, handle), clasp);
+    });
+}
+
+Canvas iconGuide() {
+    return toolIcon([](Vec2 p) {
+        // The ball at the launch point and the dotted path it will fly.
+        float d = sdf::Circle(p, {22.f, 60.f}, 9.f);
+        const Vec2 dots[] = {{34.f, 46.f}, {44.f, 34.f}, {54.f, 23.f}, {63.f, 13.f}};
+        const float radii[] = {4.8f, 4.4f, 4.f, 3.6f};
+        for (int i = 0; i < 4; ++i) d = sdf::Union(d, sdf::Circle(p, dots[i], radii[i]));
+        return d;
+    });
+}
+
+Canvas iconJoystick() {
+    return toolIcon([](Vec2 p) {
+        float base = sdf::RoundBox(p, {40.f, 60.f}, {24.f, 7.f}, 6.f);
+        float stick = capsule(p, {40.f, 56.f}, {40.f, 30.f}, 3.8f);
+        float knob = sdf::Circle(p, {40.f, 24.f}, 11.f);
+        float button = sdf::Circle(p, {58.f, 50.f}, 4.f);
+        return sdf::Union(sdf::Union(base, stick), sdf::Union(knob, button));
+    });
+}
+
+Canvas iconSound() {
+    return toolIcon([](Vec2 p) {
+        float box = sdf::RoundBox(p, {19.f, 40.f}, {6.f, 9.f}, 2.f);
+        float cone =
+            sdf::Polygon(p, sdf::Inset({{20.f, 31.f}, {40.f, 16.f}, {40.f, 64.f}, {20.f, 49.f}}, 2.f)) - 2.f;
+        float waves = sdf::Union(arc(p, {40.f, 40.f}, 11.f, 3.2f, 0.75f, 2.4f),
+                                 arc(p, {40.f, 40.f}, 22.f, 3.2f, 0.8f, 2.35f));
+        return sdf::Union(sdf::Union(box, cone), waves);
+    });
+}
+
+Canvas iconMusic() {
+    return toolIcon([](Vec2 p) {
+        auto head = [&](Vec2 c) { return sdf::Ellipse((p - c).Rotated(0.35f) + c, c, 9.f, 6.5f); };
+        float heads = sdf::Union(head({25.f, 58.f}), head({55.f, 52.f}));
+        float stems = sdf::Union(sdf::RoundBox(p, {32.5f, 38.f}, {2.5f, 20.f}, 1.f),
+                                 sdf::RoundBox(p, {62.5f, 32.f}, {2.5f, 20.f}, 1.f));
+        float beam = sdf::Polygon(p, {{30.f, 16.f}, {65.f, 8.f}, {65.f, 18.f}, {30.f, 26.f}});
+        return sdf::Union(heads, sdf::Union(stems, beam));
+    });
+}
+
+Canvas iconPalette() {
+    Canvas c = toolIcon([](Vec2 p) {
+        float board = sdf::Ellipse(p, {40.f, 40.f}, 28.f, 25.f);
+        board = sdf::Subtract(board, sdf::Circle(p, {54.f, 52.f}, 5.5f));
+        return sdf::Subtract(board, sdf::Circle(p, {66.f, 60.f}, 10.f));
+    });
+    // Paint dots in colours that stay apart for colour-blind eyes too (blue, orange, yellow).
+    const std::pair<Vec2, const char*> dots[] = {{{26.f, 36.f}, "#2F7DE1"},
+                                                 {{38.f, 25.f}, "#F28C28"},
+                                                 {{53.f, 29.f}, "#F4D03F"},
+                                                 {{27.f, 51.f}, "#5E35B1"}};
+    for (const auto& [at, hex] : dots)
+        c.Fill([at = at](Vec2 p) { return sdf::Circle(p, at, 5.f); }, Rgba::Hex(hex));
+    return c;
+}
+
+Canvas iconText() {
+    return toolIcon([](Vec2 p) {
+        // A large A beside a small one.
+        auto letter = [&](Vec2 foot, float h, float w, float r) {
+            Vec2 apex = foot + Vec2{w * 0.5f, -h};
+            float legs = sdf::Union(capsule(p, foot, apex, r), capsule(p, foot + Vec2{w, 0.f}, apex, r));
+            float bar =
+                capsule(p, foot + Vec2{w * 0.25f, -h * 0.38f}, foot + Vec2{w * 0.75f, -h * 0.38f}, r * 0.9f);
+            return sdf::Union(legs, bar);
+        };
+        return sdf::Union(letter({34.f, 64.f}, 46.f, 34.f, 4.2f), letter({10.f, 64.f}, 24.f, 18.f, 3.2f));
+    });
+}
+
+Canvas iconStage() {
+    return toolIcon([](Vec2 p) {
+        float d = 1e9f;
+        for (float x : {27.f, 53.f})
+            for (float y : {27.f, 53.f}) d = sdf::Union(d, sdf::RoundBox(p, {x, y}, {11.f, 11.f}, 4.f));
+        return d;
+    });
+}
+
+Canvas iconRetry() {
+    return toolIcon([](Vec2 p) {
+        const Vec2 o{40.f, 42.f};
+        const float from = 0.55f, radius = 22.f;
+        const Vec2 tip = o + Vec2{std::sin(from), -std::cos(from)} * radius;
+        const Vec2 along{-std::cos(from), -std::sin(from)};  // anticlockwise tangent
+        const Vec2 out{std::sin(from), -std::cos(from)};
+        auto tri = sdf::Inset(
+            {tip + along * 13.f, tip - along * 3.f + out * 12.f, tip - along * 3.f - out * 12.f}, 1.5f);
+        float head = sdf::Polygon(p, tri) - 1.5f;
+        return sdf::Union(arc(p, o, radius, 5.f, from + 0.3f, 2.f * sdf::kPi - 0.05f), head);
+    });
+}
+
+Canvas iconLanguage() {
+    return toolIcon([](Vec2 p) {
+        const Vec2 o{40.f, 40.f};
+        float globe = sdf::Circle(p, o, 27.f);
+        float lines = std::abs(sdf::Ellipse(p, o, 11.f, 27.f)) - 1.8f;
+        lines = sdf::Union(lines, sdf::RoundBox(p, o, {30.f, 1.8f}, 0.f));
+        lines = sdf::Union(lines, sdf::RoundBox(p, {40.f, 27.f}, {30.f, 1.6f}, 0.f));
+        lines = sdf::Union(lines, sdf::RoundBox(p, {40.f, 53.f}, {30.f, 1.6f}, 0.f));
+        lines = sdf::Union(lines, sdf::RoundBox(p, o, {1.8f, 30.f}, 0.f));
+        return sdf::Subtract(globe, lines);
+    });
+}
+
+Canvas iconInfo() {
+    return toolIcon([](Vec2 p) {
+        float disc = sdf::Circle(p, {40.f, 40.f}, 27.f);
+        float glyph =
+            sdf::Union(sdf::Circle(p, {40.f, 25.f}, 4.5f), sdf::RoundBox(p, {40.f, 47.f}, {4.f, 13.f}, 2.f));
+        return sdf::Subtract(disc, glyph);
+    });
+}
+
+Canvas iconMore() {
+    return toolIcon([](Vec2 p) {
+        // A game pad: a d-pad on the left and two buttons on the right cut out of the body.
+        float body = sdf::SmoothUnion(
+            sdf::RoundBox(p, {40.f, 40.f}, {28.f, 14.f}, 12.f),
+            sdf::Union(sdf::Circle(p, {20.f, 50.f}, 12.f), sdf::Circle(p, {60.f, 50.f}, 12.f)), 6.f);
+        float pad = sdf::Union(sdf::RoundBox(p, {24.f, 41.f}, {8.f, 2.6f}, 1.f),
+                               sdf::RoundBox(p, {24.f, 41.f}, {2.6f, 8.f}, 1.f));
+        float buttons = sdf::Union(sdf::Circle(p, {54.f, 37.f}, 3.6f), sdf::Circle(p, {61.f, 45.f}, 3.6f));
+        return sdf::Subtract(body, sdf::Union(pad, buttons));
+    });
+}
+
+Canvas iconShare() {
+    return toolIcon([](Vec2 p) {
+        const Vec2 a{56.f, 20.f}, b{24.f, 40.f}, c{56.f, 60.f};
+        float nodes =
+            sdf::Union(sdf::Circle(p, a, 9.f), sdf::Union(sdf::Circle(p, b, 9.f), sdf::Circle(p, c, 9.f)));
+        float links = sdf::Union(capsule(p, a, b, 3.f), capsule(p, b, c, 3.f));
+        return sdf::Union(nodes, links);
+    });
+}
+
+Canvas iconCommunity() {
+    return toolIcon([](Vec2 p) {
+        auto person = [&](Vec2 head, float s) {
+            float h = sdf::Circle(p, head, 8.f * s);
+            float body = sdf::Intersect(sdf::Ellipse(p, head + Vec2{0.f, 26.f * s}, 15.f * s, 15.f * s),
+                                        head.y + 26.f * s - p.y);
+            return sdf::Union(h, body);
+        };
+        float back = person({54.f, 26.f}, 0.85f);
+        float front = person({32.f, 30.f}, 1.f);
+        // A thin gap keeps the two figures apart.
+        return sdf::Union(sdf::Subtract(back, front - 3.f), front);
+    });
+}
+
+Canvas iconCloud() {
+    return toolIcon([](Vec2 p) {
+        float puffs =
+            sdf::Union(sdf::Circle(p, {29.f, 44.f}, 12.f),
+                       sdf::Union(sdf::Circle(p, {44.f, 36.f}, 16.f), sdf::Circle(p, {57.f, 46.f}, 10.f)));
+        float base = sdf::RoundBox(p, {42.f, 50.f}, {25.f, 8.f}, 8.f);
+        return sdf::Union(puffs, base);
+    });
+}
+
+Canvas iconShield() {
+    return toolIcon([](Vec2 p) {
+        // A shield with a tick cut out of it: privacy.
+        float shield =
+            sdf::SmoothUnion(sdf::RoundBox(p, {40.f, 28.f}, {22.f, 14.f}, 4.f),
+                             sdf::Polygon(p, {{18.f, 34.f}, {62.f, 34.f}, {40.f, 68.f}}) - 2.f, 8.f);
+        float tick = sdf::Union(capsule(p, {29.f, 40.f}, {37.f, 48.f}, 3.2f),
+                                capsule(p, {37.f, 48.f}, {52.f, 31.f}, 3.2f));
+        return sdf::Subtract(shield, tick);
+    });
+}
+
+/// A chevron pointing left (`dir` -1) or right (+1).
+Canvas chevron(float dir) {
+    return toolIcon([dir](Vec2 p) {
+        Vec2 tip{40.f + dir * 14.f, 40.f};
+        return sdf::Union(capsule(p, tip, {40.f - dir * 10.f, 16.f}, 6.f),
+                          capsule(p, tip, {40.f - dir * 10.f, 64.f}, 6.f));
+    });
+}
+Canvas iconPrev() {
+    return chevron(-1.f);
+}
+Canvas iconNext() {
+    return chevron(1.f);
+}
+
+}  // namespace
+
+const std::vector<UiArt::NamedIcon>& UiArt::ToolIcons() {
+    static const std::vector<NamedIcon> icons = {
+        {"Icon_Gift", iconGift},           {"Icon_Ranking", iconRanking},   {"Icon_Store", iconStore},
+        {"Icon_Guide", iconGuide},         {"Icon_Joystick", iconJoystick}, {"Icon_Sound", iconSound},
+        {"Icon_Music", iconMusic},         {"Icon_Palette", iconPalette},   {"Icon_Text", iconText},
+        {"Icon_Stage", iconStage},         {"Icon_Retry", iconRetry},       {"Icon_Language", iconLanguage},
+        {"Icon_Info", iconInfo},           {"Icon_More", iconMore},         {"Icon_Share", iconShare},
+        {"Icon_Community", iconCommunity}, {"Icon_Cloud", iconCloud},       {"Icon_Shield", iconShield},
+        {"Icon_Prev", iconPrev},           {"Icon_Next", iconNext},
+    };
+    return icons;
 }
 
 Canvas UiArt::GaugeBack() {

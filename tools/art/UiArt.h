@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 #include "DigitArt.h"
@@ -28,6 +29,13 @@ class UiArt {
     static Canvas IconPause();
     static Canvas IconSettings();
     static Canvas IconLock();
+    /// The white tool icons of the screens' buttons, by atlas name ("Icon_Gift", "Icon_Sound",
+    /// ...), drawn like the close, pause and settings icons.
+    struct NamedIcon {
+        const char* name;
+        Canvas (*draw)();
+    };
+    static const std::vector<NamedIcon>& ToolIcons();
     static Canvas GaugeBack();
     static Canvas GaugeFill();
     static constexpr std::array<float, 4> kGaugeBorder = {18, 18, 18, 18};

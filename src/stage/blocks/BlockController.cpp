@@ -89,9 +89,15 @@ void BlockController::setPosition(Point p) {
         onBlock();
     else
         offBlock(false);
-    Vector2 w = BlockData::GetPosition(p.x, p.y, size);
+    Vector2 w = BlockData::GetPosition(p.x, p.y, gridSize());
     transform()->SetPosition({w.x, w.y, 0.f});
     recentreRect();
+}
+
+int BlockController::gridSize() const {
+    GameScene* scene = GameScene::Instance();
+    bool fine = scene && scene->m_type == ContentsType::Bonus && id != MINI_FULL;
+    return fine ? size * 2 : size;
 }
 
 void BlockController::recentreRect() {
@@ -154,8 +160,11 @@ void BlockController::setup() {
     initializationHp = hp();
     setStatus(BlockStatus::IDLE);
     float side = 0.f;
-    if (GetComponent<engine::BoxCollider2D>())
-        side = static_cast<float>(BlockData::GetSize(id)) * BlockData::DefultSize();
+    if (GetComponent<engine::BoxCollider2D>()) {
+        float cells = static_cast<float>(BlockData::GetSize(id));
+        if (gridSize() != size) cells *= 2.f;  // a normal-grid kind on the fine grid
+        side = cells * BlockData::DefultSize();
+    }
     rect.width = side;
     rect.height = side;
     recentreRect();
@@ -271,7 +280,7 @@ engine::Routine BlockController::changePosition(int turn, bool isUndo, int dValu
 }
 
 engine::Vector2 BlockController::lineEndPoint(Point target) const {
-    return BlockData::GetPosition(target, size);
+    return BlockData::GetPosition(target, gridSize());
 }
 
 void BlockController::OnTurnChanged(int /*turn*/, bool isUndo, int /*downLine*/) {

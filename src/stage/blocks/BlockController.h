@@ -57,6 +57,11 @@ class BlockController : public engine::Behaviour {
     virtual int hp() const { return m_hp; }
     virtual void setHp(int value);
     virtual int minHeight() const { return position().y - size + 1; }
+    /// The cells the block spans on the stage's grid: `size` on the normal grid. A Bonus stage's
+    /// fine grid has cells of half the side, so a kind made for the normal grid spans twice its
+    /// size there and covers its whole map cell; the quarter block (MINI_FULL) is made for the
+    /// fine grid and spans one.
+    int gridSize() const;
     virtual Point position() const { return m_position; }
     virtual void setPosition(Point p);
     virtual bool isLock() const { return false; }

@@ -161,7 +161,7 @@ engine::Routine SetBController::changePosition(int turn, bool isUndo, int dValue
         if (failsMovingDown() && isBlock)
             if (GameScene* scene = GameScene::Instance()) scene->isFail = true;
         Point target{position().x, position().y - 1};
-        co_await moveOneLine(target, BlockData::GetPosition(target, size));
+        co_await moveOneLine(target, BlockData::GetPosition(target, gridSize()));
         OnTurnChanged(turn, false, line + 1);
         co_await engine::WaitForSeconds(c10Time);
     }

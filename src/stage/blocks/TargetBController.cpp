@@ -8,22 +8,6 @@
 #include "stage/effects/GameParticleManager.h"
 #include "stage/field/BlockData.h"
 
-int TargetBController::worldSize() const {
-    GameScene* scene = GameScene::Instance();
-    return scene && scene->m_type == ContentsType::Bonus ? size * 2 : size;
-}
-
-void TargetBController::setPosition(Point p) {
-    m_position = p;
-    if (p.y < StageData::MinHeight() - 1)
-        onBlock();
-    else
-        offBlock(false);
-    engine::Vector2 w = BlockData::GetPosition(p.x, p.y, worldSize());
-    transform()->SetPosition({w.x, w.y, 0.f});
-    recentreRect();
-}
-
 void TargetBController::setup() {
     if (GameScene* scene = GameScene::Instance()) contentsType = scene->m_type;
     BlockController::setup();
@@ -41,7 +25,8 @@ bool TargetBController::failsMovingDown() const {
 }
 
 engine::Vector2 TargetBController::lineEndPoint(Point target) const {
-    engine::Vector2 end = BlockData::GetPosition(target, contentsType == ContentsType::Bonus ? size * 2 : 1);
+    engine::Vector2 end =
+        BlockData::GetPosition(target, contentsType == ContentsType::Bonus ? gridSize() : 1);
     end.x = transform()->position().x;  // the column stays where it is
     return end;
 }

@@ -9,7 +9,6 @@ class TargetBController : public BlockController {
   public:
     ContentsType contentsType = ContentsType::Normal;
 
-    void setPosition(Point p) override;
     void setup() override;
     void OnDead(bool useEffect) override;
 
@@ -18,7 +17,4 @@ class TargetBController : public BlockController {
     bool failsMovingDown() const override;
     /// Keeps the column; the row's point is computed for twice the size in Bonus stages.
     engine::Vector2 lineEndPoint(Point target) const override;
-
-  private:
-    int worldSize() const;
 };
