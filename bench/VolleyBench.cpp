@@ -3,10 +3,14 @@
 // `x_realtime` = simulated (scaled) seconds per wall second of the volley, from launch until
 // every ball is home. Collision detection is the game's: the exact swept flight.
 //
-// BM_FullVolley: aimed at 80 degrees into a ceiling of sturdy blocks, so nearly every ball is in
-// the air for most of the volley (`balls_in_flight`: the mean over its frames; `share_80`: the
-// share of frames with 80 or more); `penetrations` counts flights whose ball centre was ever
-// inside a solid collider, from one more volley watched by the flight audit outside the timing.
+// BM_FullVolley: aimed at 84 degrees under a solid ceiling of sturdy blocks (rows 9 and 10). Every
+// ball takes the same path: it zigzags between the side walls up to the ceiling and back down,
+// about 9.7 s, so all 100 are in the air from the last launch until the first lands
+// (`balls_in_flight`: the mean over the volley's frames, launch and glide home included, about
+// 83; `share_80`: the share of frames with 80 or more). Steeper aims come home sooner and leave
+// the launch and landing ramps a larger share of the volley (80 degrees: a mean of 73).
+// `penetrations` counts flights whose ball centre was ever inside a solid collider, from one
+// more volley watched by the flight audit outside the timing.
 // BM_Volley100BallsDenseField: a dense field the balls leave quickly.
 // Arg 0 holds the play speed at 1 (every simulated second costs 60 frames: the slowest case);
 // arg 1 lets the stage speed play up while few balls are left, as in the game.
@@ -44,12 +48,13 @@ constexpr int kBalls = 100;
 constexpr int kRows = 11;
 constexpr int kBlockHp = 30;
 
-/// Blocks on every other cell of rows `from` to 10: room for balls to run between them.
-std::string checkerMap(int from, int hp) {
+/// Blocks on rows `from` to 10: on every other cell (room for balls to run between them), or on
+/// every cell when `solid`.
+std::string blockMap(int from, int hp, bool solid = false) {
     std::ostringstream ids, hps;
     for (int r = kRows - 1; r >= 0; --r) {
         for (int c = 0; c < 9; ++c) {
-            bool block = r >= from && (r + c) % 2 == 0;
+            bool block = r >= from && (solid || (r + c) % 2 == 0);
             ids << (c ? "," : "") << (block ? 1100 : 0);
             hps << (c ? "," : "") << (block ? hp : 0);
         }
@@ -126,7 +131,7 @@ class VolleyStage {
 
 static void BM_Volley100BallsDenseField(benchmark::State& state) {
     const bool holdSpeed = state.range(0) == 0;
-    VolleyStage stage(checkerMap(2, kBlockHp));
+    VolleyStage stage(blockMap(2, kBlockHp));
     double simulated = 0.0, wall = 0.0;
     int volleys = 0;
     for (auto _ : state) {
@@ -158,9 +163,9 @@ BENCHMARK(BM_Volley100BallsDenseField)
 
 static void BM_FullVolley(benchmark::State& state) {
     const bool holdSpeed = state.range(0) == 0;
-    // A ceiling of sturdy blocks on rows 9 and 10; the balls climb slowly towards it.
-    VolleyStage stage(checkerMap(9, 1000000));
-    const float aim = 80.f * engine::Mathf::Deg2Rad;
+    // A solid ceiling of sturdy blocks on rows 9 and 10; the balls climb slowly towards it.
+    VolleyStage stage(blockMap(9, 1000000, true));
+    const float aim = 84.f * engine::Mathf::Deg2Rad;
     const engine::Vector2 dir{std::sin(aim), std::cos(aim)};
     int64_t frames = 0, ballFrames = 0, frames80 = 0;
     stage.onFrame = [&](BallData& balls) {
