@@ -89,7 +89,7 @@ constexpr const char* kUsage =
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
-    "                   [--panel interstitial|rewarded|consent|more]\n";
+    "                   [--panel interstitial|rewarded|consent|more|banner|mrec]\n";
 
 constexpr const char* kHelp =
     "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"
@@ -115,8 +115,9 @@ constexpr const char* kHelp =
     "  --lang CODE        with --screenshot: the texts in language CODE (ko en ja zhs zht ru fr de\n"
     "                     es pt it tr hi th id vi); the player's own choice is kept\n"
     "  --panel NAME       with --screenshot: show a platform stand-in's own screen over the stage:\n"
-    "                     interstitial, rewarded (its countdown), consent (the form) or more (the\n"
-    "                     cross-promotion page); the terms agreement is --scene AgreeScene\n"
+    "                     interstitial, rewarded (its countdown), consent (the form), more (the\n"
+    "                     cross-promotion page), banner or mrec (the medium rectangle); the terms\n"
+    "                     agreement is --scene AgreeScene\n"
     "  --windowed         with --screenshot: capture the window at its drawable size\n"
     "  --width W          headless screen and picture width in pixels (default 720)\n"
     "  --height H         headless screen and picture height in pixels (default 1280)\n"
@@ -245,8 +246,9 @@ bool parse(int argc, char** argv, Options& o) {
             if (!v) return false;
             o.panel = v;
             if (o.panel != "interstitial" && o.panel != "rewarded" && o.panel != "consent" &&
-                o.panel != "more")
-                return refuse("--panel takes interstitial, rewarded, consent or more, not " + o.panel);
+                o.panel != "more" && o.panel != "banner" && o.panel != "mrec")
+                return refuse("--panel takes interstitial, rewarded, consent, more, banner or mrec, not " +
+                              o.panel);
         } else if (a == "--stars") {
             if (!number("--stars", o.stars, 0, 3)) return false;
         } else if (a == "--popup" || a == "--lang") {
@@ -396,6 +398,15 @@ bool showPanel(engine::Application& app, const std::string& panel) {
         adapter->ShowConsentForm();
     } else if (panel == "more") {
         adapter->Send(MESSAGE::MOREGAME, std::string(StageScene::kSceneName));
+    } else if (panel == "banner" || panel == "mrec") {
+        // The stage shows its banner itself once the advert service has started.
+        AdvertService* ads = AdvertService::Get();
+        if (!ads->isStarting()) adapter->GetTcfStringCheck();
+        if (!app.RunUntil([ads] { return ads->isStarted(); }, 10.f)) {
+            engine::Log::Error("the advert service did not start for the picture");
+            return false;
+        }
+        adapter->Send(panel == "banner" ? MESSAGE::AD_BANNER_SHOW : MESSAGE::AD_MIDDLE_SHOW);
     } else {
         // An advert needs the service started and one loaded.
         AdvertService* ads = AdvertService::Get();

@@ -43,7 +43,7 @@ std::string ServerManager::currentToken() const {
 }
 
 void ServerManager::Initialized() {
-    // The local game services need no activation; the platform build starts its services here.
+    GameServicesSignIn::Activate();
 }
 
 void ServerManager::ShowAchievements() {

@@ -17,6 +17,13 @@ constexpr const char* kRewardUnit = "local-rewarded";
 constexpr const char* kBannerUnit = "local-banner";
 constexpr const char* kMRecUnit = "local-mrec";
 const engine::Color kAccent = engine::Color::FromRGBA8(255, 170, 51);
+// The standard sizes in device-independent points, drawn 1.5 canvas units a point (a 480-point
+// wide phone across the 720-unit reference): the banner then fits below the stage's item bar.
+constexpr float kUnitsPerPoint = 1.5f;
+constexpr float kBannerWidth = 320.f * kUnitsPerPoint;
+constexpr float kBannerHeight = 50.f * kUnitsPerPoint;
+constexpr float kMRecWidth = 300.f * kUnitsPerPoint;
+constexpr float kMRecHeight = 250.f * kUnitsPerPoint;
 
 float nonNegative(const char* key, float fallback) {
     float v = Settings::GetFloat(key, fallback);
@@ -82,21 +89,30 @@ AdRevenueInfo AdvertService::revenue(const char* format, const std::string& plac
 void AdvertService::ShowBanner() {
     if (!m_started || m_banner) return;
     m_banner = true;
+    m_bannerView =
+        VendorPanel::OpenView(kBannerView, kBannerWidth, kBannerHeight, VendorPanel::Place::Bottom, kAccent)
+            .root;
     m_listener->OnBannerRevenuePaid(revenue("BANNER", "banner"));
 }
 
 void AdvertService::HideBanner() {
     m_banner = false;
+    VendorPanel::Close(m_bannerView.get());
+    m_bannerView.reset();
 }
 
 void AdvertService::ShowMRec() {
     if (!m_started || m_mrec) return;
     m_mrec = true;
+    m_mrecView =
+        VendorPanel::OpenView(kMRecView, kMRecWidth, kMRecHeight, VendorPanel::Place::Middle, kAccent).root;
     m_listener->OnMRecRevenuePaid(revenue("MREC", "mrec"));
 }
 
 void AdvertService::HideMRec() {
     m_mrec = false;
+    VendorPanel::Close(m_mrecView.get());
+    m_mrecView.reset();
 }
 
 void AdvertService::ShowInterstitial(const std::string& placement) {

@@ -8,8 +8,10 @@
 // `retrySeconds`). Showing a loaded interstitial opens a full-screen panel with a close button;
 // a rewarded advert opens a panel that counts down `rewardedSeconds` and then earns its reward
 // (closing it early earns nothing). Each shown advert pays `revenue` US dollars; closing one loads
-// the next. Banner and medium rectangle are kept as shown or hidden (they draw nothing here) and
-// pay when shown. All times are real seconds; callbacks run on the main thread, inside the frame.
+// the next. A shown banner is a strip along the bottom edge of the screen (the 320 x 50 banner,
+// below the stage's item bar), a shown medium rectangle a 300 x 250 card in
+// the middle; each pays when shown and goes when hidden. All times are real seconds; callbacks
+// run on the main thread, inside the frame.
 //
 // The numbers come from the settings ("advertStartSeconds", "advertLoadSeconds",
 // "advertFillRate", "advertRetrySeconds", "advertRewardedSeconds", "advertRevenue"); tests set
@@ -69,6 +71,8 @@ class AdvertService : public engine::EngineSystem {
     static constexpr const char* kInterstitialPanel = "AdvertInterstitial";
     static constexpr const char* kRewardedPanel = "AdvertRewarded";
     static constexpr const char* kCloseButton = "AdvertCloseButton";
+    static constexpr const char* kBannerView = "AdvertBanner";
+    static constexpr const char* kMRecView = "AdvertMRec";
     static constexpr const char* kNetworkName = "LocalHouseAds";
 
     struct Config {
@@ -107,6 +111,9 @@ class AdvertService : public engine::EngineSystem {
     void ShowMRec();
     void HideMRec();
     bool isMRecShowing() const { return m_mrec; }
+    /// The banner's and the medium rectangle's views on screen, or null.
+    engine::GameObject* bannerView() const { return m_bannerView.get(); }
+    engine::GameObject* mrecView() const { return m_mrecView.get(); }
 
     bool IsInterstitialReady() const { return m_inter.state == Slot::Loaded; }
     /// Shows the interstitial when one is loaded; otherwise reports a display failure.
@@ -147,6 +154,8 @@ class AdvertService : public engine::EngineSystem {
     bool m_earned = false;
     double m_rewardAt = 0.0;
     engine::Weak<engine::GameObject> m_panel;
+    engine::Weak<engine::GameObject> m_bannerView;
+    engine::Weak<engine::GameObject> m_mrecView;
     engine::Weak<engine::Text> m_panelBody;
     std::mt19937 m_fill{20240611u};
 };

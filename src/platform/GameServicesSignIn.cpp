@@ -41,6 +41,9 @@ class LocalGameServices final : public engine::EngineSystem {
     void Later(std::function<void()> f) { queue_.push_back(std::move(f)); }
 
     bool authenticated = false;
+    bool activated = false;
+    bool cloudStarting = false;
+    std::string cloudEnvironment;
     std::map<std::string, std::string> issued;  // access code -> user ID
     std::string cloudUser;
 
@@ -124,6 +127,38 @@ void GameServicesSignIn::SignOut() {
     }
 }
 
+void GameServicesSignIn::Activate() {
+    LocalGameServices* s = services();
+    if (!s || s->activated) return;
+    s->activated = true;
+    engine::Log::Info("GameServicesSignIn - game services activated");
+}
+
+bool GameServicesSignIn::IsActivated() {
+    LocalGameServices* s = services();
+    return s && s->activated;
+}
+
+void GameServicesSignIn::InitializeCloud(const std::string& environment, std::function<void(bool)> done) {
+    LocalGameServices* s = services();
+    if (!s || s->cloudStarting || !s->cloudEnvironment.empty()) return;
+    s->cloudStarting = true;
+    if (shared().answers && shared().answers->cloudInitStalls) return;
+    s->Later([environment, done] {
+        LocalGameServices* s = services();
+        if (!s) return;
+        s->cloudStarting = false;
+        s->cloudEnvironment = environment;
+        engine::Log::Info("GameServicesSignIn - cloud services started in {0}", environment);
+        if (done) done(true);
+    });
+}
+
+std::string GameServicesSignIn::CloudEnvironment() {
+    LocalGameServices* s = services();
+    return s ? s->cloudEnvironment : std::string();
+}
+
 bool GameServicesSignIn::CloudAvailable() {
     return !(shared().answers && shared().answers->cloudUnavailable);
 }
@@ -171,6 +206,9 @@ const std::vector<std::string>& GameServicesSignIn::UnlockedAchievements() {
 void GameServicesSignIn::Reset() {
     if (LocalGameServices* s = services()) {
         s->authenticated = false;
+        s->activated = false;
+        s->cloudStarting = false;
+        s->cloudEnvironment.clear();
         s->issued.clear();
         s->cloudUser.clear();
     }

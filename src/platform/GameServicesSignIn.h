@@ -32,6 +32,17 @@ class GameServicesSignIn {
     /// Signs out of the game services.
     static void SignOut();
 
+    /// Activates the game services for this run (the server layer does it at start-up); once.
+    static void Activate();
+    static bool IsActivated();
+    /// Starts the cloud services in `environment` ("production" for players); `done` runs on a
+    /// later frame with whether they started. Start-up does not wait for it. The local cloud needs
+    /// nothing started, so this only records the environment; a second call while one runs or
+    /// after one succeeded does nothing.
+    static void InitializeCloud(const std::string& environment, std::function<void(bool)> done = nullptr);
+    /// The environment the cloud services started in; empty before they did.
+    static std::string CloudEnvironment();
+
     /// Whether the cloud authentication service can be reached at all.
     static bool CloudAvailable();
     /// Signs in to the cloud authentication with a credential made from `accessCode`.
@@ -57,6 +68,7 @@ class GameServicesSignIn {
         std::optional<CloudStatus> cloud;   // Canceled or Faulted
         bool noCloudUser = false;           // Done, but no current user afterwards
         std::optional<std::string> userId;  // another local player
+        bool cloudInitStalls = false;       // InitializeCloud never completes
     };
     static void SetForTests(std::optional<TestAnswers> answers);
     /// Achievements unlocked so far in this run (the stand-in's record).

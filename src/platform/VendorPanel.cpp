@@ -28,6 +28,10 @@ const Color kCard = Color::FromRGBA8(28, 34, 62);
 const Color kText = Color::FromRGBA8(240, 244, 255);
 const Color kMuted = Color::FromRGBA8(176, 188, 220);
 const Color kSecondButton = Color::FromRGBA8(70, 80, 118);
+// An advert view is light, as house adverts are, so it reads apart from the game's dark screens.
+const Color kViewCard = Color::FromRGBA8(246, 247, 251);
+const Color kViewText = Color::FromRGBA8(24, 28, 44);
+const Color kViewBody = Color::FromRGBA8(60, 66, 92);
 
 const char* english(VendorText id) {
     static constexpr std::array<const char*, 12> kEnglish = {
@@ -94,17 +98,26 @@ std::string VendorPanel::Say(VendorText id, engine::Text* label, const std::stri
     return engine::Format(english(id), value);
 }
 
+namespace {
+/// A screen-wide canvas at `order` that outlives scene loads.
+engine::GameObject* overlay(const std::string& name, int order) {
+    engine::GameObject* root = engine::GameObject::CreateWith<RectTransform>(name);
+    engine::Object::DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::Canvas>();
+    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    canvas->SetSortingOrder(order);
+    root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    return root;
+}
+}  // namespace
+
 VendorPanel::Parts VendorPanel::Open(const std::string& name, VendorText title, VendorText body,
                                      std::vector<Button> buttons, Color accent) {
     Parts parts;
-    engine::GameObject* root = engine::GameObject::CreateWith<RectTransform>(name);
-    engine::Object::DontDestroyOnLoad(root);
+    engine::GameObject* root = overlay(name, kSortingOrder);
     parts.root = root;
-    auto* canvas = root->AddComponent<engine::Canvas>();
-    canvas->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    canvas->SetSortingOrder(kSortingOrder);
-    root->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
-    // A scene without UI has no event system; the panel brings its own (it goes with the panel).
+    // A scene without UI has no event system; a panel brings its own (it goes with the panel).
+    // An advert view does not: where nothing takes touches, it has none to take.
     if (!engine::EventSystem::current())
         engine::GameObject::Create("EventSystem", root->transform())->AddComponent<engine::EventSystem>();
 
@@ -154,6 +167,49 @@ VendorPanel::Parts VendorPanel::Open(const std::string& name, VendorText title, 
         parts.buttons.push_back(rt->gameObject());
         x += width + gap;
     }
+    return parts;
+}
+
+VendorPanel::Parts VendorPanel::OpenView(const std::string& name, float width, float height, Place place,
+                                         Color accent) {
+    Parts parts;
+    engine::GameObject* root = overlay(name, kViewSortingOrder);
+    parts.root = root;
+    RectTransform* card = RectTransform::Create("View", root->transform());
+    const float anchorY = place == Place::Bottom ? 0.f : 0.5f;
+    card->SetAnchors({0.5f, anchorY}, {0.5f, anchorY});
+    card->SetPivot({0.5f, anchorY});
+    card->SetSizeDelta({width, height});
+    card->SetAnchoredPosition({0.f, 0.f});
+    auto* cardImage = card->gameObject()->AddComponent<engine::Image>();
+    cardImage->sprite = rounded();
+    cardImage->type = engine::Image::Type::Sliced;
+    cardImage->color = kViewCard;
+    cardImage->raycastTarget = true;  // a touch on the advert is the advert's
+
+    // A short view (a banner) reads across: the badge left, the line right; a tall one down.
+    const bool across = height < width * 0.5f;
+    const float pad = std::min(kMargin, height * 0.15f);
+    const float badgeW = across ? std::min(width * 0.36f, 230.f) : width - 2.f * pad;
+    const float badgeH = across ? height - 2.f * pad : std::min(height * 0.2f, 70.f);
+    const float badgeX = across ? -width * 0.5f + pad + badgeW * 0.5f : 0.f;
+    const float badgeY = across ? 0.f : height * 0.5f - pad - badgeH * 0.5f;
+    RectTransform* badge = centred("Badge", card, badgeX, badgeY, badgeW, badgeH);
+    auto* badgeImage = badge->gameObject()->AddComponent<engine::Image>();
+    badgeImage->sprite = rounded();
+    badgeImage->type = engine::Image::Type::Sliced;
+    badgeImage->color = accent;
+    badgeImage->raycastTarget = false;
+    const int titleSize = static_cast<int>(std::min(badgeH * 0.55f, 40.f));
+    parts.title = label(centred("Title", badge, 0.f, 0.f, badgeW - 16.f, badgeH - 8.f),
+                        VendorText::AdvertTitle, titleSize, kViewText, true);
+
+    const float bodyW = across ? width - badgeW - 3.f * pad : width - 2.f * pad;
+    const float bodyH = across ? height - 2.f * pad : height - badgeH - 3.f * pad;
+    const float bodyX = across ? badgeX + badgeW * 0.5f + pad + bodyW * 0.5f : 0.f;
+    const float bodyY = across ? 0.f : badgeY - badgeH * 0.5f - pad - bodyH * 0.5f;
+    parts.body = label(centred("Body", card, bodyX, bodyY, bodyW, bodyH), VendorText::AdvertBody,
+                       across ? 28 : 36, kViewBody, false);
     return parts;
 }
 

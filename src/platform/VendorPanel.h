@@ -67,4 +67,15 @@ class VendorPanel {
                       engine::Color accent);
     /// Destroys the panel (nothing when it is gone already).
     static void Close(engine::GameObject* root);
+
+    /// Sorting order of the banner and medium-rectangle views: above the game's screens and
+    /// popups (a platform view lies over the app), below the panels.
+    static constexpr int kViewSortingOrder = 900;
+    /// Where an advert view sits: along the bottom edge (banner) or in the middle (rectangle).
+    enum class Place { Bottom, Middle };
+    /// Opens an advert view named `name`, `width` x `height` canvas units of the 720 x 1280
+    /// reference, at `place`: a card with the advert's title on an `accent` badge and its line.
+    /// Only the view itself takes touches; the game around it plays on. Closed with Close().
+    static Parts OpenView(const std::string& name, float width, float height, Place place,
+                          engine::Color accent);
 };

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "online/ServerManager.h"
 #include "platform/CrossPromotion.h"
+#include "platform/GameServicesSignIn.h"
 #include "platform/Settings.h"
 #include "platform/VendorPanel.h"
 #include "profile/TimeManager.h"
@@ -29,6 +30,7 @@
 
 namespace {
 constexpr int kTargetFrameRate = 60;
+constexpr const char* kCloudEnvironment = "production";
 
 }  // namespace
 
@@ -59,6 +61,7 @@ std::vector<StartupService> services() {
                  promo->Initialize(Settings::GetString("packageIdentifier"));
          },
          nullptr},
+        {"cloud services", [] { GameServicesSignIn::InitializeCloud(kCloudEnvironment); }, nullptr},
         {"screen",
          [] {
              // The window backend keeps the screen awake while the game runs.

@@ -21,12 +21,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/AdvertService.h"
 #include "platform/ConsentService.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceTools.h"
+#include "platform/GameServicesSignIn.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Reachability.h"
 #include "platform/Settings.h"
@@ -35,6 +40,7 @@
 #include "stage/GameServices.h"
 #include "stage/bot/FormAnswerer.h"
 #include "stage/data/StageData.h"
+#include "stage/field/Map.h"
 #include "support/TempDir.h"
 #include "ui/AgreePopup.h"
 
@@ -157,6 +163,33 @@ TEST_F(StartupTest, ServicesStartInOrderAndTheWaitHoldsTheSequenceUntilTheyAreRe
     EXPECT_TRUE(RunUntilScene(LoadingScene::kGameScene));
 }
 
+TEST_F(StartupTest, TheGameServicesStartInTheirOrderAndTheCloudStartIsNotAwaited) {
+    std::vector<std::string> names;
+    for (const StartupService& s : AppHooks::Get().services) names.push_back(s.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"server connection", "cross-promotion", "cloud services",
+                                               "screen", "profile", "assets", "catalogue", "localisation",
+                                               "audio", "effects", "clock"}));
+    struct Answers {
+        Answers() {
+            GameServicesSignIn::TestAnswers a;
+            a.cloudInitStalls = true;
+            GameServicesSignIn::SetForTests(a);
+        }
+        ~Answers() { GameServicesSignIn::SetForTests(std::nullopt); }
+    };
+    {
+        Answers stalls;
+        ASSERT_TRUE(Launch());
+        ASSERT_TRUE(RunUntilStageWaits());
+        EXPECT_TRUE(GameServicesSignIn::IsActivated());
+        EXPECT_EQ(GameServicesSignIn::CloudEnvironment(), "");
+    }
+    Restart();
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kSceneName));
+    EXPECT_EQ(GameServicesSignIn::CloudEnvironment(), "production");
+}
+
 TEST_F(StartupTest, AServiceThatNeverReportsReadyIsLoggedAtTheLimitAndTheGameStillStarts) {
     Settings::SetForTests("startupReadySeconds", 1.5);
     AppHooks::Get().services.push_back({"stuck service", [] {}, [] { return false; }});
@@ -277,6 +310,42 @@ TEST_F(StartupTest, TheConsentAnswerDecidesHowTheAdvertsStart) {
         app->RunFrames(30);
         EXPECT_EQ(Adapter::Instance()->IsADInitialized, c.started);
     }
+}
+
+TEST_F(StartupTest, TheStageShowsItsBannerAlongTheBottomBelowTheFieldAndEveryButton) {
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilStageWaits());
+    AdvertService* ads = AdvertService::Get();
+    ASSERT_TRUE(ads->isBannerShowing());
+    engine::GameObject* view = ads->bannerView();
+    ASSERT_TRUE(view);
+    auto* banner = view->GetComponentInChildren<engine::Image>();
+    ASSERT_TRUE(banner);
+    // Screen heights (pixels from the bottom edge) of a UI rect's lower and upper edges.
+    auto heights = [](engine::RectTransform* rt) {
+        engine::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        engine::Canvas* canvas = rt->gameObject()->GetComponentInParent<engine::Canvas>();
+        float a = canvas->WorldToScreenPoint(c[0]).y, b = canvas->WorldToScreenPoint(c[1]).y;
+        return std::pair{std::min(a, b), std::max(a, b)};
+    };
+    const auto [bottom, top] = heights(banner->rectTransform());
+    EXPECT_NEAR(bottom, 0.f, 1.f) << "the banner sits on the bottom edge";
+    EXPECT_GT(top - bottom, 40.f);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_TRUE(cam);
+    float fieldBottom = cam->WorldToScreenPoint({0.f, Map::MinPoint.y, 0.f}).y;
+    EXPECT_LT(top, fieldBottom) << "the banner covers the field";
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        if (!button->isActiveAndEnabled()) continue;
+        const auto [low, high] = heights(button->GetComponent<engine::RectTransform>());
+        if (high <= 0.f) continue;  // a panel parked off the screen
+        EXPECT_GE(low, top - 0.5f) << button->gameObject()->name() << " is under the banner";
+    }
+    // Hidden, it leaves the screen.
+    Adapter::Instance()->Send(MESSAGE::AD_BANNER_HIDE);
+    app->RunFrames(1);
+    EXPECT_FALSE(ads->bannerView());
 }
 
 TEST_F(StartupTest, ADueCrossPromotionPageLeadsIntoTheLoadingSceneWhenClosed) {
