@@ -38,13 +38,16 @@ void BallSkinPage::RefreshSlot() {
 }
 
 void BallSkinPage::Refresh(engine::Vector2) {
-    engine::RectTransform* content = m_content.get();
-    engine::RectTransform* window = m_scrollRect.get();
+    ArrangeSlots(m_slotList, m_content.get(), m_scrollRect.get());
+}
+
+void BallSkinPage::ArrangeSlots(const std::vector<engine::Weak<BallSlot>>& slots,
+                                engine::RectTransform* content, engine::RectTransform* window) {
     if (!content || !window) return;
     const float y = std::fabs(content->anchoredPosition().y);
     const float h = window->rect().height;
-    for (size_t i = 0; i < m_slotList.size(); ++i)
-        if (BallSlot* slot = m_slotList[i].get()) slot->Arrange(!IsInView(static_cast<int>(i), y, h));
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (BallSlot* slot = slots[i].get()) slot->Arrange(!IsInView(static_cast<int>(i), y, h));
 }
 
 void BallSkinPage::ListenToBallChange(const void* owner, bool on, engine::Weak<BallData>& launcher,

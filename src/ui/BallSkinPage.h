@@ -49,6 +49,9 @@ class BallSkinPage : public engine::Behaviour {
     static float ContentHeight(int count) { return PIVOT_SLOT_Y * static_cast<float>(RowCount(count)); }
     /// Whether slot `i` is in view with the content scrolled `y` down and a window `h` high.
     static bool IsInView(int i, float y, float h);
+    /// Hides the slots out of view of a window over `content` scrolled as it is now.
+    static void ArrangeSlots(const std::vector<engine::Weak<BallSlot>>& slots, engine::RectTransform* content,
+                             engine::RectTransform* window);
     /// While `on`: `refresh` runs on every change of the ball in use, heard from the launcher
     /// (remembered in `launcher`), or from the profile when no stage is open. Off: stops.
     static void ListenToBallChange(const void* owner, bool on, engine::Weak<BallData>& launcher,

@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -81,19 +80,11 @@ engine::GameObject* StorePopup::Build(engine::Transform* parent) {
     store->m_skinButtons.push_back({tabButton, tabImage});
 
     // The ball page: a scroll view over the grid.
-    RectTransform* window = UISkin::Box("BallPage", frame.card, 20.f, kPageTop, kCardWidth - 40.f,
-                                        kCardHeight - kPageTop - 20.f, false);
-    UISkin::AddImage(window, {nullptr, Color::clear()}, false, true);
-    window->gameObject()->AddComponent<engine::RectMask2D>();
-    RectTransform* content = RectTransform::Create("Content", window);
-    content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
-    content->SetPivot({0.5f, 1.f});
-    content->SetSizeDelta({0.f, 0.f});
-    content->SetAnchoredPosition({0.f, 0.f});
-    auto* scroll = window->gameObject()->AddComponent<engine::ScrollRect>();
-    scroll->horizontal = false;
-    scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-    scroll->SetContent(content);
+    UISkin::VerticalScroll view = UISkin::MakeVerticalScroll(
+        "BallPage", frame.card, 20.f, kPageTop, kCardWidth - 40.f, kCardHeight - kPageTop - 20.f, false);
+    RectTransform* window = view.window;
+    RectTransform* content = view.content;
+    engine::ScrollRect* scroll = view.scroll;
     auto* page = window->gameObject()->AddComponent<BallSkinPage>();
     page->m_slotTemplate = [](engine::Transform* p) { return BallSlot::Build(p); };
     page->m_slotParent = content;

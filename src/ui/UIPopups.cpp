@@ -10,6 +10,7 @@
 #include "ui/NoticePopup.h"
 #include "ui/OptionPopup.h"
 #include "ui/RewardPopup.h"
+#include "ui/SelectBallPopup.h"
 #include "ui/UIManager.h"
 
 void UIPopups::Register() {
@@ -23,4 +24,5 @@ void UIPopups::Register() {
                            InformationPopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(HelpPopup::kName, true), HelpPopup::Build);
     store.RegisterTemplate(UIManager::TemplateAddress(BlindPopup::kName, true), BlindPopup::Build);
+    store.RegisterTemplate(UIManager::TemplateAddress(SelectBallPopup::kName, true), SelectBallPopup::Build);
 }

@@ -16,7 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "ui/Localization.h"
 #include "ui/UIButtonTint.h"
@@ -173,6 +175,24 @@ LabelButton MakeButton(const std::string& name, engine::Transform* parent, float
     out.label = AddLabel(Box("Label", rt, textX, 4.f, w - textX - 14.f, h - 16.f), text, kButtonTextSize,
                          Color::white(), engine::TextAnchor::MiddleCenter);
     return out;
+}
+
+VerticalScroll MakeVerticalScroll(const std::string& name, engine::Transform* parent, float x, float y,
+                                  float w, float h, bool active) {
+    VerticalScroll v;
+    v.window = Box(name, parent, x, y, w, h, active);
+    AddImage(v.window, {nullptr, Color::clear()}, false, true);
+    v.window->gameObject()->AddComponent<engine::RectMask2D>();
+    v.content = RectTransform::Create("Content", v.window);
+    v.content->SetAnchors({0.f, 1.f}, {1.f, 1.f});
+    v.content->SetPivot({0.5f, 1.f});
+    v.content->SetSizeDelta({0.f, 0.f});
+    v.content->SetAnchoredPosition({0.f, 0.f});
+    v.scroll = v.window->gameObject()->AddComponent<engine::ScrollRect>();
+    v.scroll->horizontal = false;
+    v.scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+    v.scroll->SetContent(v.content);
+    return v;
 }
 
 engine::GameObject* MakePopupCanvas(const std::string& name, engine::Transform* parent) {

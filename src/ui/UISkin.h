@@ -17,6 +17,7 @@ class GameObject;
 class Image;
 class ParticleSystem;
 class RectTransform;
+class ScrollRect;
 class Text;
 class Transform;
 struct Sprite;
@@ -94,6 +95,16 @@ struct LabelButton {
 };
 LabelButton MakeButton(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                        ButtonColor color, const std::string& text, const Look& icon = {});
+
+/// A vertical scroll view: a window that clips and takes drags, and the content inside it
+/// stretched across the window's width and anchored at its top (its height is the caller's).
+struct VerticalScroll {
+    engine::RectTransform* window = nullptr;
+    engine::RectTransform* content = nullptr;
+    engine::ScrollRect* scroll = nullptr;
+};
+VerticalScroll MakeVerticalScroll(const std::string& name, engine::Transform* parent, float x, float y,
+                                  float w, float h, bool active = true);
 
 /// The frame every popup of the game shares: its own canvas drawn by the main camera (the
 /// screen manager gives it its sorting order), a dim layer that takes every touch outside the

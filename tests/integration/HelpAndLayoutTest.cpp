@@ -1,8 +1,9 @@
-// The rankings' help pages, the blocking popup and the layout adjuster, headless over an open
-// stage.
+// The rankings' help pages, the blocking popup, the ball list and the layout adjuster, headless
+// over an open stage.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,12 +13,17 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "profile/UserManager.h"
+#include "stage/data/DataManager.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
+#include "ui/BallSkinPage.h"
+#include "ui/BallSlot.h"
 #include "ui/BlindPopup.h"
 #include "ui/HelpPopup.h"
 #include "ui/Localization.h"
 #include "ui/NoticePopup.h"
+#include "ui/SelectBallPopup.h"
 #include "ui/UIManager.h"
 #include "ui/UIResize.h"
 
@@ -145,4 +151,73 @@ TEST_F(HelpAndLayoutTest, TheLayoutAdjusterFollowsTheCanvasStretchByItsFlags) {
         EXPECT_NEAR(filled->rect().width, k.filledSize.x, 1e-3);
         EXPECT_NEAR(scaled->localScale().x, k.scale, 1e-4);
     }
+}
+
+TEST_F(HelpAndLayoutTest, TheBallListAsksBeforeBuyingAndUsesAnOwnedBallAtOnce) {
+    OpenStage();
+    UserManager* user = UserManager::Instance();
+    engine::GameObject* go = ui()->ShowPopup(SelectBallPopup::kName);
+    ASSERT_NE(go, nullptr);
+    auto* list = go->GetComponent<SelectBallPopup>();
+    // One slot per active ball kind, numbered without gaps, three to a row of 260.
+    int active = 0;
+    for (const auto& [id, data] : DataManager::Instance()->ballDataList) active += data.isActive ? 1 : 0;
+    ASSERT_EQ(static_cast<int>(list->slots().size()), active);
+    EXPECT_FLOAT_EQ(list->contentHeight(), BallSkinPage::ContentHeight(active));
+    BallSlot* last = list->slots().back().get();
+    EXPECT_FLOAT_EQ(last->m_rect->anchoredPosition().y,
+                    -BallSlot::kHeight * static_cast<float>((active - 1) / BallSlot::COUNT_COLUMN));
+
+    auto slotOf = [&](int id) -> BallSlot* {
+        for (const auto& w : list->slots())
+            if (w && w->m_holdingBallId == id) return w.get();
+        return nullptr;
+    };
+    // An owned ball: used at once.
+    ASSERT_NE(slotOf(2), nullptr);
+    list->SlotBtnCallback(slotOf(2));
+    EXPECT_EQ(user->BallType(), 2);
+    EXPECT_FALSE(list->isConfirmShown());
+    // Not for sale: nothing.
+    list->SlotBtnCallback(slotOf(11));
+    EXPECT_FALSE(list->isConfirmShown());
+
+    // For sale: the panel asks; the back key closes the panel only.
+    const int price = DataManager::Instance()->ballDataList.at(3).cost;
+    list->SlotBtnCallback(slotOf(3));
+    ASSERT_TRUE(list->isConfirmShown());
+    EXPECT_EQ(list->confirmBallId(), 3);
+    EXPECT_NE(list->confirmLabel().find(std::to_string(price)), std::string::npos) << list->confirmLabel();
+    BackKey();
+    EXPECT_FALSE(list->isConfirmShown());
+    EXPECT_EQ(ui()->PeekPopup(), list);
+
+    // Buying without the rubies is refused; with them the ball is the player's.
+    user->ModifyRuby(-user->Coin(), "test");
+    list->SlotBtnCallback(slotOf(3));
+    list->BuyBtnCallback();
+    EXPECT_FALSE(list->isConfirmShown());
+    std::vector<int> owned = user->BallList();
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), 3), 0);
+    user->ModifyRuby(price + 5, "test");
+    list->SlotBtnCallback(slotOf(3));
+    list->BuyBtnCallback();
+    owned = user->BallList();
+    EXPECT_EQ(std::count(owned.begin(), owned.end(), 3), 1);
+    EXPECT_EQ(user->Coin(), 5);
+    ui()->CloseAllPopup();
+    app->RunFrames(2);
+
+    // Opened again: scrolled to the top; rows scrolled out of the window are hidden.
+    go = ui()->ShowPopup(SelectBallPopup::kName);
+    list = go->GetComponent<SelectBallPopup>();
+    EXPECT_TRUE(list->slots().front()->gameObject()->activeSelf());
+    auto* content = static_cast<engine::RectTransform*>(list->slots().front()->transform()->parent());
+    content->SetAnchoredPosition({0.f, 600.f});
+    list->Arrange();
+    EXPECT_FALSE(list->slots()[0]->gameObject()->activeSelf()) << "row 0";
+    EXPECT_FALSE(list->slots()[3]->gameObject()->activeSelf()) << "row 1";
+    EXPECT_TRUE(list->slots()[6]->gameObject()->activeSelf()) << "row 2";
+    list->ExitBtnCallback();
+    EXPECT_FALSE(ui()->IsAlreadyPopup());
 }
