@@ -8,12 +8,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/Adapter.h"
 #include "app/GameLayers.h"
 #include "app/IntroScene.h"
 #include "app/LoadingScene.h"
@@ -29,7 +29,6 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
-#include "platform/AdvertService.h"
 #include "platform/DataFolder.h"
 #include "profile/Item.h"
 #include "profile/UserManager.h"
@@ -41,6 +40,7 @@
 #include "stage/bot/AutoPlayer.h"
 #include "stage/bot/FormAnswerer.h"
 #include "stage/screen/PopupPreview.h"
+#include "stage/screen/TextChecker.h"
 #include "ui/LocalizationType.h"
 #include "ui/ScreenshotLanguage.h"
 
@@ -52,6 +52,7 @@ struct Options {
     bool fire = false;
     bool paused = false;
     bool startupReport = false;
+    bool checkTexts = false;
     int stars = -1;
     std::string popup;
     std::string lang;
@@ -89,7 +90,8 @@ constexpr const char* kUsage =
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
-    "                   [--panel interstitial|rewarded|consent|more|banner|mrec]\n";
+    "                   [--panel interstitial|rewarded|consent|more|banner|mrec] [--check-texts]
+";
 
 constexpr const char* kHelp =
     "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"
@@ -127,6 +129,11 @@ constexpr const char* kHelp =
     "  --startup-report   start, and print when the first frame, the first frame of \"02_Game\" and\n"
     "                     the first frame that takes the player's aim were drawn (seconds from the\n"
     "                     process start) and how much of that the start-up's own waits are\n"
+    "  --check-texts      open every screen and popup in all sixteen languages (headless, in a\n"
+    "                     throwaway data folder unless --data-dir is given) and report each label\n"
+    "                     whose text is missing, has a character no font draws, overflows its box\n"
+    "                     or is drawn under the legible floor; the last line counts them, and the\n"
+    "                     exit code is 1 when there is any\n"
     "  --help             this text\n"
     "\n"
     "Exit codes: 0 done, 1 the run failed, 2 a wrong command line, 3 the bot left stages unfinished.\n";
@@ -203,6 +210,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.paused = true;
         } else if (a == "--startup-report") {
             o.startupReport = true;
+        } else if (a == "--check-texts") {
+            o.checkTexts = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames, 0)) return false;
         } else if (a == "--width") {
@@ -389,44 +398,6 @@ int describeStage(engine::Application& app, const Options& opt) {
     return 0;
 }
 
-/// Opens a platform stand-in's own screen for its picture; nobody answers it.
-bool showPanel(engine::Application& app, const std::string& panel) {
-    if (FormAnswerer* answerer = FormAnswerer::Existing()) answerer->SetEnabled(false);
-    Adapter* adapter = Adapter::Instance();
-    if (!adapter) return false;
-    if (panel == "consent") {
-        adapter->ShowConsentForm();
-    } else if (panel == "more") {
-        adapter->Send(MESSAGE::MOREGAME, std::string(StageScene::kSceneName));
-    } else if (panel == "banner" || panel == "mrec") {
-        // The stage shows its banner itself once the advert service has started.
-        AdvertService* ads = AdvertService::Get();
-        if (!ads->isStarting()) adapter->GetTcfStringCheck();
-        if (!app.RunUntil([ads] { return ads->isStarted(); }, 10.f)) {
-            engine::Log::Error("the advert service did not start for the picture");
-            return false;
-        }
-        adapter->Send(panel == "banner" ? MESSAGE::AD_BANNER_SHOW : MESSAGE::AD_MIDDLE_SHOW);
-    } else {
-        // An advert needs the service started and one loaded.
-        AdvertService* ads = AdvertService::Get();
-        if (!ads->isStarting()) adapter->GetTcfStringCheck();
-        bool rewarded = panel == "rewarded";
-        if (!app.RunUntil(
-                [ads, rewarded] { return rewarded ? ads->IsRewardedReady() : ads->IsInterstitialReady(); },
-                10.f)) {
-            engine::Log::Error("no advert loaded for the picture");
-            return false;
-        }
-        if (rewarded)
-            adapter->Send(MESSAGE::AD_REWARD_SHOW, std::string("preview"));
-        else
-            adapter->Send(MESSAGE::AD_FULL);
-    }
-    app.RunFrames(kPanelFrames);
-    return true;
-}
-
 /// Brings a stage to the moment of its picture: waiting, holding an aim, with the volley in
 /// flight, or paused; runs all frames but the last `keep`. False (with a log line) when it can't.
 bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
@@ -468,7 +439,7 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
         // Long enough for the result popup's stars, gauge and gifts to settle.
         after = std::max(after, opt.frames >= 0 ? opt.frames : 150);
     }
-    if (!opt.panel.empty() && !showPanel(app, opt.panel)) return false;
+    if (!opt.panel.empty() && !PopupPreview::OpenPanel(app, opt.panel, kPanelFrames)) return false;
     app.RunFrames(std::max(after - keep, 0));
     return true;
 }
@@ -517,6 +488,43 @@ void installAutoPlayer(const Options& opt) {
     FormAnswerer::Install();
 }
 
+/// `--check-texts`: the text checker's tour, one line per problem and the count last.
+int checkTexts(const Options& opt) {
+    // The tour plays stages and answers forms: never in the player's own data folder.
+    std::string folder = opt.dataDir;
+    std::filesystem::path throwaway;
+    if (folder.empty()) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brickvolley-texts-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "brickvolley: no temporary folder for the text check\n");
+            return kExitFailed;
+        }
+        throwaway = folder = pattern;
+    }
+    DataFolder::SetPath(folder);
+    int code = kExitFailed;
+    {
+        engine::Application app(
+            std::make_unique<engine::HeadlessBackend>(engine::Vector2Int{opt.width, opt.height}));
+        registerToolScenes();
+        GameServices::Install();
+        // The checker's own findings are the output; the game's log lines would drown them.
+        engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+        TextChecker::Report report = TextChecker::Run(app);
+        for (const LabelProblem& p : report.problems) std::printf("%s\n", p.Describe().c_str());
+        if (!report.failure.empty()) std::printf("the tour stopped: %s\n", report.failure.c_str());
+        std::printf("%s\n", report.Summary().c_str());
+        std::fflush(stdout);
+        code = report.passed() ? 0 : kExitFailed;
+    }
+    DataFolder::SetPath({});
+    if (!throwaway.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(throwaway, ec);
+    }
+    return code;
+}
+
 uint32_t clockSeed() {
     auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
@@ -553,6 +561,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s", kUsage);
         return kExitUsage;
     }
+    if (opt.checkTexts) return checkTexts(opt);
     if (!opt.dataDir.empty()) DataFolder::SetPath(opt.dataDir);
 
     bool headless = opt.headless || (!opt.screenshot.empty() && !opt.windowed);

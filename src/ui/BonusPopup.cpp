@@ -215,7 +215,7 @@ engine::GameObject* BonusPopup::Build(engine::Transform* parent) {
         section("AdvertBonus", 400.f, static_cast<int>(UIText::FREE_RUBIES), "Icon_Jewel",
                 static_cast<int>(UIText::WATCH_AD), UISkin::ButtonColor::Blue, p->m_adOn, p->m_adOff,
                 p->m_adTimer, p->m_adButton, static_cast<int>(UIText::COME_BACK_TOMORROW));
-    p->m_counterText = UISkin::AddLabel(Box("Counter", ad, kWidth - 72.f - 210.f, 76.f, 190.f, 70.f), "", 22,
+    p->m_counterText = UISkin::AddLabel(Box("Counter", ad, kWidth - 72.f - 260.f, 76.f, 240.f, 70.f), "", 22,
                                         c.muted, TextAnchor::MiddleRight, false);
     p->m_giftButton->onClick.Add([self] {
         if (BonusPopup* b = self.get()) b->rewardedBtnCallback();

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <utility>
 
+#include <unicode/locid.h>
+#include <unicode/msgfmt.h>
+#include <unicode/unistr.h>
+
 #include "app/AddressableManager.h"
 #include "engine/assets/AssetStore.h"
 #include "engine/core/Application.h"
@@ -12,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "platform/DeviceTools.h"
 #include "platform/PlayerPrefs.h"
+#include "ui/LabelCheck.h"
 
 namespace {
 
@@ -126,15 +131,55 @@ std::string Localization::GetText(int key, engine::Text* text) const {
     auto it = text_list.find(key);
     if (it == text_list.end()) {
         engine::Log::Warning("<color=red>{0} : {1}</color>", "key not found.", key);
+        noteMissing(key, text);
         return {};
     }
     const std::string& raw = it->second.text[static_cast<size_t>(_languageCode)];
     if (raw.empty()) {
         engine::Log::Warning("Localization - text {0} has no {1} version", key, LanguageName(_languageCode));
+        noteMissing(key, text);
         return {};
     }
     if (text) ConvertFont(text);
     return ResolveEscapes(raw);
+}
+
+std::string Localization::GetPlural(int key, long long count, engine::Text* text) const {
+    return FormatCount(GetText(key, text), count, _languageCode);
+}
+
+std::string Localization::FormatCount(const std::string& pattern, long long count,
+                                      LocalizationType language) {
+    if (pattern.find("plural") == std::string::npos) return engine::Format(pattern, count);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(std::string(FontLanguage(language)), status);
+    UParseError where{};
+    icu::MessageFormat format(icu::UnicodeString::fromUTF8(pattern), locale, where, status);
+    icu::UnicodeString out;
+    if (U_SUCCESS(status)) {
+        icu::Formattable args[] = {icu::Formattable(static_cast<int64_t>(count))};
+        icu::FieldPosition ignore;
+        format.format(args, 1, out, ignore, status);
+    }
+    if (U_FAILURE(status)) {
+        engine::Log::Error("Localization - the plural text \"{0}\" cannot be read ({1} near character {2})",
+                           pattern, u_errorName(status), where.offset);
+        return engine::Format(pattern, count);
+    }
+    std::string utf8;
+    out.toUTF8String(utf8);
+    return utf8;
+}
+
+void Localization::noteMissing(int key, engine::Text* label) const {
+    MissingLookup miss{key, _languageCode, label ? LabelCheck::PathOf(label) : std::string()};
+    if (m_missing.size() < kMaxMissingKept &&
+        std::find(m_missing.begin(), m_missing.end(), miss) == m_missing.end())
+        m_missing.push_back(std::move(miss));
+}
+
+std::vector<Localization::MissingLookup> Localization::TakeMissingLookups() {
+    return std::exchange(m_missing, {});
 }
 
 std::string Localization::GetTextWithoutValue(int key, engine::Text* text) const {

@@ -92,6 +92,32 @@ class Localization : public SceneService<Localization, false> {
     std::string GetFormat(K key, engine::Text* text, const A&... args) const {
         return engine::Format(GetText(key, text), args...);
     }
+    /// A lookup that found no text: the ID, the language asked for, and the label's object path
+    /// when a label was passed.
+    struct MissingLookup {
+        int key = 0;
+        LocalizationType language = LocalizationType::en;
+        std::string label;
+        bool operator==(const MissingLookup&) const = default;
+    };
+    /// The lookups without a text since the last call (each distinct one once, at most
+    /// kMaxMissingKept), and forgets them. The text checker charges them to the screen it reads.
+    std::vector<MissingLookup> TakeMissingLookups();
+    static constexpr size_t kMaxMissingKept = 256;
+
+    /// The text of `key` for a number that counts something, in the plural form the current
+    /// language uses for `count`. A text that varies writes its forms as an ICU plural pattern,
+    /// "{0, plural, one {# line left} other {# lines left}}" (categories zero, one, two, few,
+    /// many, other; "#" and "{0}" are the count in the language's digits and grouping); a
+    /// text without one gets the count for its "{0}". The label, when given, gets the font.
+    std::string GetPlural(int key, long long count, engine::Text* text = nullptr) const;
+    template <class E>
+    requires std::is_enum_v<E> std::string GetPlural(E key, long long count, engine::Text* text = nullptr)
+    const { return GetPlural(static_cast<int>(key), count, text); }
+    /// Fills `pattern` (a looked-up text) with `count` as GetPlural does, for `language`.
+    /// A broken plural pattern is logged and its "{0}" filled plainly.
+    static std::string FormatCount(const std::string& pattern, long long count, LocalizationType language);
+
     /// Whether the tables hold a row for `key`.
     bool HasText(int key) const { return text_list.count(key) > 0; }
     /// Every row, by ID.
@@ -119,9 +145,11 @@ class Localization : public SceneService<Localization, false> {
     void chooseLanguage();
     void csv_load();
     void fillImageList();
+    void noteMissing(int key, engine::Text* label) const;
 
     LocalizationType _languageCode = LocalizationType::en;
     std::unordered_map<int, TextData> text_list;
     bool m_isInitialized = false;
     bool m_isLoaded = false;
+    mutable std::vector<MissingLookup> m_missing;
 };

@@ -234,3 +234,24 @@ TEST_F(PlayCommandTest, EveryStandInScreenCanBePictured) {
     ASSERT_TRUE(picture);
     EXPECT_GT(whitePixels(*picture, 60, 150, 660, 1150), 2000);
 }
+
+// The text checker's tour as the command runs it: every screen and popup in all sixteen
+// languages, one line per problem and the count last; a problem fails the run.
+TEST_F(PlayCommandTest, CheckTextsReadsEveryScreenInAllSixteenLanguages) {
+    Result r = Run("--check-texts");
+    static const std::regex summary("texts: ([0-9]+) labels in 16 languages checked, ([0-9]+) problems");
+    std::smatch m;
+    std::istringstream lines(r.output);
+    int summaries = 0;
+    std::string count, problems;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_match(line, m, summary)) {
+            ++summaries;
+            count = m[1];
+            problems = m[2];
+        }
+    ASSERT_EQ(summaries, 1) << r.output;
+    EXPECT_EQ(problems, "0") << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GT(std::stoi(count), 100) << "the tour reads the stage screen, the popups and the panels";
+}

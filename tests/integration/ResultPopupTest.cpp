@@ -21,6 +21,7 @@
 #include "stage/screen/ResultPopup.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
+#include "ui/Localization.h"
 #include "ui/NoticePopup.h"
 #include "ui/RewardPopup.h"
 #include "ui/UIManager.h"
@@ -213,7 +214,10 @@ TEST_F(ResultPopupTest, TheContinueChargesItsCostAndClearsTheBottomRows) {
         ASSERT_NE(fail, nullptr);
         EXPECT_EQ(fail->cost(), c.cost);
         EXPECT_EQ(fail->costLabel(), std::to_string(c.cost));
-        EXPECT_NE(fail->message().find(std::to_string(c.rows)), std::string::npos) << fail->message();
+        // The message counts the rows in the language's plural form ("the bottom line", "the bottom 3
+        // lines").
+        EXPECT_EQ(fail->message(), Localization::Instance()->GetPlural(FailPopup::kMainText, c.rows));
+        EXPECT_EQ(c.rows == 1, fail->message().find(std::to_string(c.rows)) == std::string::npos);
 
         Tap(fail->continueButton());
         EXPECT_EQ(user()->Coin(), 1000 - c.cost);

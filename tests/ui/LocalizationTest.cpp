@@ -60,12 +60,15 @@ class LocalizationTest : public EngineTest {
     TempDir data, files;
 };
 
-// "{0}", "{1}", ... in the order they appear.
+// "{0}", "{1}", ... sorted; a plural pattern's "{0, plural, ...}" counts as "{0}" once, and its
+// branches' "{0}" as well.
 std::vector<std::string> placeholders(const std::string& s) {
-    static const std::regex re("\\{[0-9]+\\}");
+    static const std::regex re("\\{([0-9]+)(\\}|[,|] *plural)");
     std::vector<std::string> out;
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it)
-        out.push_back(it->str());
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), re); it != std::sregex_iterator(); ++it) {
+        std::string p = "{" + (*it)[1].str() + "}";
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -153,7 +156,7 @@ TEST_F(LocalizationTest, LooksUpEveryLanguageAndGivesTheLabelItsFont) {
     l->ChangeLanguageCode(LT::en);
     EXPECT_EQ(l->GetFormat(Text::ERROR_NETWORK, nullptr),
               "Could not connect to the network. Please check your connection and try again.");
-    EXPECT_EQ(l->GetFormat(3002, nullptr, 2), "Clear the bottom 2 line(s) and continue?");
+    EXPECT_EQ(l->GetPlural(3002, 2), "Clear the bottom 2 lines and continue?");
     EXPECT_EQ(l->GetText(NoticeDescription::E_Network_Disconnect), l->GetText(Text::ERROR_NETWORK));
 }
 
@@ -235,6 +238,42 @@ TEST_F(LocalizationTest, LanguageChangeReachesListenersAndShownLabels) {
     EXPECT_EQ(PlayerPrefs::GetInt(Localization::KEY_LANGUAGE), static_cast<int>(LT::zhs));
     EXPECT_TRUE(log.Contains("is not a language code"));
     EXPECT_EQ(heard, (std::vector<LT>{LT::ja, LT::zhs}));
+}
+
+TEST_F(LocalizationTest, CountsTakeThePluralFormOfTheirLanguage) {
+    Localization* l = Make();
+    struct Case {
+        LT type;
+        long long count;
+        const char* text;  // text 10129, lines left
+    };
+    const Case cases[] = {
+        {LT::en, 1, "1 line left"},          {LT::en, 2, "2 lines left"},
+        {LT::en, 0, "0 lines left"},         {LT::ru, 1, "Остался 1 ряд"},
+        {LT::ru, 3, "Осталось 3 ряда"},      {LT::ru, 5, "Осталось 5 рядов"},
+        {LT::ru, 21, "Остался 21 ряд"},      {LT::ru, 12, "Осталось 12 рядов"},
+        {LT::fr, 0, "0 ligne restante"},     {LT::fr, 2, "2 lignes restantes"},
+        {LT::de, 1000, "Noch 1.000 Reihen"}, {LT::es, 1, "Queda 1 fila"},
+        {LT::hi, 1, "1 पंक्ति बाकी"},          {LT::hi, 4, "4 पंक्तियाँ बाकी"},
+        {LT::ja, 1, "残り1ライン"},          {LT::tr, 1, "1 sıra kaldı"},
+        {LT::vi, 7, "Còn 7 hàng"},
+    };
+    for (const Case& c : cases) {
+        l->ChangeLanguageCode(c.type);
+        EXPECT_EQ(l->GetPlural(UIText::LINES_LEFT, c.count), c.text)
+            << LanguageName(c.type) << " " << c.count;
+    }
+    // The label given also gets the language's font.
+    engine::Text* label = MakeLabel();
+    l->ChangeLanguageCode(LT::ru);
+    EXPECT_EQ(l->GetPlural(3002, 1, label), "Продолжить игру? Будет убрана 1 нижняя линия.");
+    EXPECT_EQ(label->language, "ru");
+
+    // A broken pattern is logged and its count filled plainly.
+    engine::LogCapture log;
+    EXPECT_EQ(Localization::FormatCount("{0, plural, one {# x}", 2, LT::en), "{0, plural, one {# x}");
+    EXPECT_TRUE(log.Contains("cannot be read"));
+    EXPECT_EQ(Localization::FormatCount("{0} x", 2, LT::en), "2 x");
 }
 
 TEST_F(LocalizationTest, LocalisedPictureFallsBackToEnglish) {

@@ -280,6 +280,14 @@ void AssetStore::ReleaseAll() {
     cache_.clear();
 }
 
+std::vector<std::string> AssetStore::TemplateAddresses(std::string_view prefix) const {
+    std::vector<std::string> out;
+    for (const auto& [address, builder] : templates_)
+        if (address.starts_with(prefix)) out.push_back(address);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void AssetStore::RegisterTemplate(const std::string& address, TemplateBuilder builder) {
     templates_[address] = std::move(builder);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -167,6 +168,8 @@ class AssetStore final : public EngineSystem {
 
     void RegisterTemplate(const std::string& address, TemplateBuilder builder);
     bool HasTemplate(const std::string& address) const { return templates_.count(address) > 0; }
+    /// Addresses of the registered templates that start with `prefix`, sorted.
+    std::vector<std::string> TemplateAddresses(std::string_view prefix = {}) const;
     /// Builds a template under `parent`; null (and a log line) for an unknown address.
     GameObject* Instantiate(const std::string& address, Transform* parent = nullptr);
 

@@ -32,7 +32,7 @@ void FailPopup::OnEnable() {
     m_rows = std::min(count + 1, 3);
     m_cost = StageData::GetContinueCost(count);
     if (engine::Text* t = m_mainText.get())
-        if (Localization* loc = Localization::Instance()) t->text = loc->GetFormat(kMainText, t, m_rows);
+        if (Localization* loc = Localization::Instance()) t->text = loc->GetPlural(kMainText, m_rows, t);
     if (engine::Text* t = m_costText.get()) t->text = UISkin::WithThousands(m_cost);
     UserManager* user = UserManager::Instance();
     if (engine::Text* t = m_rubyText.get()) t->text = UISkin::WithThousands(user ? user->Coin() : 0);

@@ -18,7 +18,7 @@ class Transform;
 class FailPopup : public UIScreen {
   public:
     static constexpr const char* kName = "FailPopup";
-    /// "Clear the bottom {0} line(s) and continue?"
+    /// "Clear the bottom line and continue?", by the rows it clears (a plural text).
     static constexpr int kMainText = 3002;
 
     /// Rubies the next continue of the open stage costs.

@@ -137,7 +137,7 @@ void InGameSceneView::buildTopBar() {
     onClick(rankingButton.get(), self, [](InGameSceneView& v) { v.leaderboardBtnCallback(); });
     onClick(storeButton.get(), self, [](InGameSceneView& v) { v.SelectBall(); });
 
-    remainLineText = UISkin::AddLabel(Box("RemainLineText", root, 22.f, 134.f, 170.f, 36.f), "", 24,
+    remainLineText = UISkin::AddLabel(Box("RemainLineText", root, 22.f, 134.f, 205.f, 36.f), "", 24,
                                       kLook.muted, TextAnchor::MiddleLeft);
     engine::Text* turnScore = UISkin::AddLabel(Box("TurnScoreText", root, 190.f, 128.f, 180.f, 44.f), "", 34,
                                                kLook.gold, TextAnchor::MiddleCenter);

@@ -2,9 +2,14 @@
 
 #include <cmath>
 
+#include "app/Adapter.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "platform/AdvertService.h"
 #include "profile/RewardType.h"
 #include "stage/GameScene.h"
+#include "stage/StageScene.h"
+#include "stage/bot/FormAnswerer.h"
 #include "stage/screen/FailPopup.h"
 #include "stage/screen/ResultPopup.h"
 #include "ui/NoticePopup.h"
@@ -46,5 +51,45 @@ bool PopupPreview::Open(const std::string& name, int stars) {
         return true;
     }
     NoticePopup::OpenOrComingSoon(name);
+    return true;
+}
+
+bool PopupPreview::OpenPanel(engine::Application& app, const std::string& panel, int frames) {
+    Adapter* adapter = Adapter::Instance();
+    if (!adapter) return false;
+    if (FormAnswerer* answerer = FormAnswerer::Existing()) answerer->SetEnabled(false);
+    if (panel == "consent") {
+        adapter->ShowConsentForm();
+    } else if (panel == "more") {
+        adapter->Send(MESSAGE::MOREGAME, std::string(StageScene::kSceneName));
+    } else if (panel == "banner" || panel == "mrec") {
+        // The stage shows its banner itself once the advert service has started.
+        AdvertService* ads = AdvertService::Get();
+        if (!ads->isStarting()) adapter->GetTcfStringCheck();
+        if (!app.RunUntil([ads] { return ads->isStarted(); }, 10.f)) {
+            engine::Log::Error("the advert service did not start for the picture");
+            return false;
+        }
+        adapter->Send(panel == "banner" ? MESSAGE::AD_BANNER_SHOW : MESSAGE::AD_MIDDLE_SHOW);
+    } else if (panel == "interstitial" || panel == "rewarded") {
+        // An advert needs the service started and one loaded.
+        AdvertService* ads = AdvertService::Get();
+        if (!ads->isStarting()) adapter->GetTcfStringCheck();
+        bool rewarded = panel == "rewarded";
+        if (!app.RunUntil(
+                [ads, rewarded] { return rewarded ? ads->IsRewardedReady() : ads->IsInterstitialReady(); },
+                10.f)) {
+            engine::Log::Error("no advert loaded for the picture");
+            return false;
+        }
+        if (rewarded)
+            adapter->Send(MESSAGE::AD_REWARD_SHOW, std::string("preview"));
+        else
+            adapter->Send(MESSAGE::AD_FULL);
+    } else {
+        engine::Log::Error("there is no stand-in panel {0}", panel);
+        return false;
+    }
+    app.RunFrames(frames);
     return true;
 }
