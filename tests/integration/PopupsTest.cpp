@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "app/LoadingScene.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -21,10 +23,12 @@
 #include "stage/bot/FormAnswerer.h"
 #include "stage/field/BlockData.h"
 #include "stage/screen/BlockPalette.h"
+#include "stage/screen/InGameScene.h"
 #include "support/StageFixture.h"
 #include "support/StageMap.h"
 #include "ui/AudioManager.h"
 #include "ui/InformationPopup.h"
+#include "ui/LabelCheck.h"
 #include "ui/LanguagePopup.h"
 #include "ui/LoadingPanel.h"
 #include "ui/Localization.h"
@@ -232,4 +236,45 @@ TEST_F(PopupsTest, ThePrivacyRowShowsInTheEconomicAreaAndReopensTheConsentForm) 
         EXPECT_FALSE(ui()->IsAlreadyPopup());
     }
     Settings::Reload();
+}
+
+// The language popup's choice goes the way of a player's: stored, then the game reloads through
+// "04_Loading", and every label on the rebuilt stage screen reads in the new language and font.
+TEST_F(PopupsTest, ALanguageChangeReloadsThroughTheLoadingSceneAndEveryLabelFollows) {
+    LoadingScene::Register();
+    OpenStage();
+    std::vector<std::string> scenes;
+    engine::SceneManager::sceneLoaded().Add([&](const std::string& name) { scenes.push_back(name); });
+    auto* languages = open<LanguagePopup>(LanguagePopup::kName);
+    ASSERT_NE(languages, nullptr);
+    languages->Select(LocalizationType::ja);
+    languages->ExitBtnCallback();
+    ASSERT_TRUE(ui()->isOnNotice());
+    notice()->okBtnCallback();
+    EXPECT_EQ(PlayerPrefs::GetInt(Localization::KEY_LANGUAGE), static_cast<int>(LocalizationType::ja));
+    EXPECT_EQ(PlayerPrefs::GetInt("QRV_RESUME"), 1);
+    ASSERT_TRUE(app->RunUntil(
+        [&] {
+            return scenes.size() >= 2 && GameScene::Instance() &&
+                   GameScene::Instance()->status() == GameStatus::IDLE;
+        },
+        20.f));
+    EXPECT_EQ(scenes, (std::vector<std::string>{LoadingScene::kSceneName, StageScene::kSceneName}));
+
+    int shown = 0;
+    for (engine::Text* t : engine::FindObjectsOfType<engine::Text>()) {
+        if (t->text.empty()) continue;
+        ++shown;
+        EXPECT_EQ(t->language, "ja") << LabelCheck::PathOf(t) << ": " << t->text;
+    }
+    EXPECT_GT(shown, 10);
+    auto* screen = engine::FindObjectOfType<InGameScene>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->stageText->text, Localization::Instance()->GetFormat(2012, nullptr, " 1"));
+    EXPECT_NE(screen->stageText->text.find("ステージ"), std::string::npos) << screen->stageText->text;
+    // Read as the text checker reads it: nothing missing, boxed, spilling or too small.
+    LabelCheck check;
+    check.Begin(InGameScene::kName, LocalizationType::ja);
+    check.CheckShown();
+    for (const LabelProblem& p : check.problems()) ADD_FAILURE() << p.Describe();
 }
