@@ -90,8 +90,7 @@ constexpr const char* kUsage =
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
-    "                   [--panel interstitial|rewarded|consent|more|banner|mrec] [--check-texts]
-";
+    "                   [--panel interstitial|rewarded|consent|more|banner|mrec] [--check-texts]\n";
 
 constexpr const char* kHelp =
     "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Adapter.h"
 #include "app/IntroScene.h"
 #include "app/LoadingScene.h"
 #include "engine/assets/AssetStore.h"
@@ -64,6 +65,8 @@ class Tour {
             if (!popup(name)) return false;
         for (const char* panel : PopupPreview::kPanels)
             if (!standIn(panel)) return false;
+        for (const char* view : PopupPreview::kBannerViews)
+            if (!bannerView(view)) return false;
         return agreement();
     }
 
@@ -154,6 +157,17 @@ class Tour {
         if (!app_.RunUntil([answerer, answered] { return answerer->answered() > answered; },
                            kPanelCloseSeconds))
             return fail("panel " + panel + " was not closed");
+        app_.RunFrames(2);
+        return true;
+    }
+
+    bool bannerView(const std::string& view) {
+        std::string screen = "panel " + view;
+        check_.Begin(screen, language_);
+        if (!PopupPreview::OpenPanel(app_, view, kSettleFrames)) return fail(screen + " did not open");
+        finish(screen);
+        if (Adapter* adapter = Adapter::Instance())
+            adapter->Send(view == "banner" ? MESSAGE::AD_BANNER_HIDE : MESSAGE::AD_MIDDLE_HIDE);
         app_.RunFrames(2);
         return true;
     }
