@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -15,6 +14,7 @@
 #include "ui/AudioManager.h"
 #include "ui/BallSkinPage.h"
 #include "ui/BallSlot.h"
+#include "ui/Localization.h"
 #include "ui/LocalizationTextIds.h"
 #include "ui/StorePopup.h"
 #include "ui/UISkin.h"
@@ -120,8 +120,8 @@ void SelectBallPopup::SlotBtnCallback(BallSlot* slot) {
     if (data->cost < 0) return;  // not for sale
     m_confirmId = data->id;
     if (engine::Text* t = m_confirmText.get())
-        t->text = engine::Format(UISkin::Text(static_cast<int>(UIText::BUY_FOR_RUBIES), t),
-                                 UISkin::WithThousands(data->cost));
+        if (Localization* loc = Localization::Instance())
+            t->text = loc->GetPlural(UIText::BUY_FOR_RUBIES, data->cost, t);  // "1 ruby", "1,500 rubies"
     if (engine::GameObject* panel = m_confirm.get()) panel->SetActive(true);
 }
 
