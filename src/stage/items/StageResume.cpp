@@ -223,7 +223,7 @@ StageResume::Loaded StageResume::Read(const std::filesystem::path& file) {
             r.problem = "the turn before is not before the current one";
     }
     if (root.contains("counters")) {
-        s.counters.emplace();
+        s.counters = Counters{};
         for (const CounterField& c : kCounters)
             (*s.counters).*c.value = r.integer(root.at("counters"), c.key, 0);
     }
