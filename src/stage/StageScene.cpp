@@ -2,8 +2,11 @@
 
 #include "stage/screen/StageTexts.h"
 
+#include <filesystem>
 #include <string>
 #include <utility>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AddressableManager.h"
 #include "app/CameraController.h"
@@ -26,6 +29,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/AtomicFile.h"
 #include "stage/GameScene.h"
 #include "stage/GameServices.h"
 #include "stage/Physics2DSetting.h"
@@ -140,6 +144,38 @@ GameObject* buildWarning() {
     return warning;
 }
 
+/// The tutorial pointer: a ring over the cell a stage teaches, shown by the stage flow on the
+/// turns of the stage's pointer table.
+GameObject* buildPointer() {
+    constexpr int kDiameter = 92;  // pixels at 100 per unit: a little over one cell
+    constexpr float kThickness = 9.f;
+    GameObject* pointer = GameObject::Create("Pointer", nullptr, false);
+    auto* r = pointer->AddComponent<engine::SpriteRenderer>();
+    r->sprite = engine::Sprite::FromTexture(
+        engine::ProceduralTexture::Ring(kDiameter, kThickness, engine::Color::FromRGBA8(255, 236, 120, 235)));
+    r->SetSortingLayerName("Effect");
+    return pointer;
+}
+
+/// The stage flow loads a stage's pointer table only when the data folder holds a copy of it (a
+/// table can be switched off there by removing it): the shipped tables are copied in once, and
+/// a copy already there is left alone. Checked at every opening: the data folder may change.
+void installPointerTables() {
+    auto& store = engine::Application::Get().assets();
+    const std::string prefix = GameScene::ADDRESSBLE_KEY_POINTER_TABLE;
+    const std::filesystem::path folder = GameScene::PATH_POINTER_TABLE();
+    std::error_code ec;
+    for (const std::string& key : store.GetAddresses("default")) {
+        if (key.rfind(prefix, 0) != 0) continue;
+        const std::filesystem::path file = folder / key.substr(prefix.size());
+        if (std::filesystem::exists(file, ec)) continue;
+        auto table = store.LoadJson(key);
+        if (!table) continue;  // logged by the store
+        std::filesystem::create_directories(folder, ec);
+        AtomicFile::Write(file, table->data.dump(2));
+    }
+}
+
 void registerTemplates() {
     auto& store = engine::Application::Get().assets();
     BlockTemplates::Register(store);
@@ -244,6 +280,8 @@ void buildStageScene() {
     guide->BuildDefaultParts();
     scene->guide = guide;
     scene->warningObject = buildWarning();
+    installPointerTables();
+    scene->pointerObject = buildPointer();
     scene->m_UIBackgroundCanvas = CityBackground::Build();
     controller->SetActive(true);
 }

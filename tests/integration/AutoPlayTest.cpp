@@ -13,8 +13,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "profile/UserManager.h"
 #include "stage/aim/Guide.h"
 #include "stage/bot/AutoPlayer.h"
+#include "stage/screen/InGameScene.h"
 #include "stage/screen/InGameSceneView.h"
 #include "support/StageFixture.h"
 
@@ -143,4 +145,72 @@ TEST_F(AutoPlayTest, AVolleyThatFliesTooLongIsRecalledWithTheDownButton) {
     EXPECT_LT(engine::Time::realtimeSinceStartup() - launchedAt, 0.5f);
     EXPECT_TRUE(RunUntilStatus(GameStatus::IDLE, 20.f));
     EXPECT_EQ(scene->turn(), turn + 1);
+}
+
+TEST_F(AutoPlayTest, InJoystickModeTheBotAimsWithTheSlider) {
+    AddMap(1, cornerMap(20, 5000));
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    ASSERT_NE(scene->uiScreen(), nullptr);
+    scene->uiScreen()->OnJoyStick();  // as the screen's joystick button does
+    ASSERT_EQ(scene->touchType(), TouchType::JOYSTICK);
+    engine::Vector2 fired{};
+    scene->OnChangeStatus.Add(
+        [&](GameStatus s) {
+            if (s == GameStatus::LAUNCH) fired = scene->guide->direction();
+        },
+        this);
+    for (float aim : {-48.f, 21.f}) {
+        SCOPED_TRACE(aim);
+        AutoPlayer::Settings s;
+        s.fixedAim = aim;
+        s.maxVolleys = 1;
+        AutoPlayer::Install(s);
+        ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
+        // The slider's track is a few hundred pixels for the whole cone: within a degree.
+        EXPECT_NEAR(std::atan2(fired.x, fired.y) * engine::Mathf::Rad2Deg, aim, 1.f);
+        scene->DownBall();
+        ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 30.f));
+    }
+    scene->OnChangeStatus.RemoveAll(this);
+}
+
+TEST_F(AutoPlayTest, AVolleyThatLeavesTheDangerWarningOnIsUndoneOnceThroughTheItemButton) {
+    // A sturdy full row two lines above the dead line: after one volley it stands on the
+    // warning row.
+    std::string rows, hps;
+    for (int r = 10; r >= 0; --r) {
+        rows += std::string(r == 2 ? "1100,1100,1100,1100,1100,1100,1100,1100,1100" : "0,0,0,0,0,0,0,0,0") +
+                (r ? "\n" : ".\n");
+        hps += std::string("0,0,0,0,0,0,0,0,0") + (r ? "\n" : ".\n");
+    }
+    AddMap(1, "0,11,5,5000,0,1.0,0,0.\n" + rows + hps);
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    UserManager* user = UserManager::Instance();
+    ASSERT_NE(user, nullptr);
+    const int undos = user->GetItem(static_cast<int>(Item::Type::Undo));
+    ASSERT_GT(undos, 0);
+    AutoPlayer::Settings s;
+    s.fixedAim = 5.f;
+    s.maxVolleys = 1;
+    AutoPlayer* bot = AutoPlayer::Install(s);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
+    ASSERT_EQ(scene->turn(), 2);
+    ASSERT_TRUE(scene->warningObject.get() && scene->warningObject->activeInHierarchy());
+    app->RunUntil([&] { return scene->turn() == 1 && scene->status() == GameStatus::IDLE; }, 10.f);
+    EXPECT_EQ(scene->turn(), 1) << "the bot undid the turn";
+    EXPECT_EQ(bot->items(), 1);
+    EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), undos - 1);
+
+    // The replayed turn ends on the warning again: that turn is not undone a second time.
+    bot->settings.maxVolleys = 2;
+    bot->settings.maxCleans = bot->settings.maxRockets = 0;
+    ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
+    app->RunFrames(120);
+    EXPECT_EQ(scene->turn(), 2);
+    EXPECT_EQ(bot->items(), 1);
+    EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), undos - 1);
 }

@@ -33,6 +33,7 @@
 #include "stage/field/Map.h"
 #include "stage/items/ItemButton.h"
 #include "stage/screen/FailPopup.h"
+#include "stage/screen/InGameScene.h"
 #include "stage/screen/InGameSceneView.h"
 #include "stage/screen/ResultPopup.h"
 #include "stage/screen/StageFlow.h"
@@ -349,9 +350,9 @@ void AutoPlayer::Update() {
                 m_idleFrames = 0;
                 return;
             }
-            if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
             if (++m_idleFrames < settings.settleFrames) return;
             if (settings.useItems && considerItem(*g)) return;
+            if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
             startAim(*g);
             return;
         case Step::UsingItem:
@@ -404,6 +405,7 @@ void AutoPlayer::startAim(GameScene& g) {
     }
     m_joystick = g.touchType() == TouchType::JOYSTICK;
     engine::Slider* slider = g.joystickSlider.get();
+    if (InGameScene* screen = slider ? nullptr : g.uiScreen()) slider = screen->slider.get();
     if (m_joystick && slider && slider->gameObject()->activeInHierarchy()) {
         // The slider: 0 is the cone's left edge, 1 its right; the finger takes the handle where
         // it rests (the middle) and slides it along the track to the aim, then lets go over it.
