@@ -80,6 +80,7 @@ TEST_F(AutoPlayTest, AStageTheBotCannotFinishIsGivenUpAndReported) {
         AutoPlayer::Settings s;
         s.maxTurns = c.maxTurns;
         s.maxStageSeconds = c.maxSeconds;
+        s.useItems = false;  // a rocket would break the sturdy block
         float before = engine::Time::realtimeSinceStartup();
         app->assets().SetRoots({content.path(), BV_SOURCE_ASSETS, BV_GENERATED_ASSETS});
         StageRun run = AutoPlayer::PlayStage(*app, 1, s);
@@ -199,8 +200,9 @@ TEST_F(AutoPlayTest, AVolleyThatLeavesTheDangerWarningOnIsUndoneOnceThroughTheIt
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
     ASSERT_EQ(scene->turn(), 2);
     ASSERT_TRUE(scene->warningObject.get() && scene->warningObject->activeInHierarchy());
-    app->RunUntil([&] { return scene->turn() == 1 && scene->status() == GameStatus::IDLE; }, 10.f);
+    app->RunUntil([&] { return bot->items() > 0; }, 10.f);
     EXPECT_EQ(scene->turn(), 1) << "the bot undid the turn";
+    EXPECT_EQ(scene->status(), GameStatus::IDLE);
     EXPECT_EQ(bot->items(), 1);
     EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), undos - 1);
 
@@ -213,4 +215,25 @@ TEST_F(AutoPlayTest, AVolleyThatLeavesTheDangerWarningOnIsUndoneOnceThroughTheIt
     EXPECT_EQ(scene->turn(), 2);
     EXPECT_EQ(bot->items(), 1);
     EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), undos - 1);
+}
+
+TEST_F(AutoPlayTest, AFieldTheVolleysStoppedBreakingGetsARocket) {
+    AddMap(1, cornerMap(3, 5000));
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    UserManager* user = UserManager::Instance();
+    ASSERT_NE(user, nullptr);
+    const int rockets = user->GetItem(static_cast<int>(Item::Type::Rocket));
+    ASSERT_GT(rockets, 0);
+    AutoPlayer::Settings s;
+    s.fixedAim = -70.f;  // away from the only block
+    s.maxVolleys = 2;
+    s.lastStage = 1;  // the rocket may clear the stage: the bot stays at its result
+    AutoPlayer* bot = AutoPlayer::Install(s);
+    app->RunUntil([&] { return bot->volleys() == 2 && scene->status() == GameStatus::IDLE; }, 60.f);
+    ASSERT_EQ(bot->volleys(), 2);
+    app->RunUntil([&] { return bot->items() > 0; }, 5.f);
+    EXPECT_EQ(bot->items(), 1);
+    EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Rocket)), rockets - 1);
+    EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), 3) << "no danger, no undo";
 }

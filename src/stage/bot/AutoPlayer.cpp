@@ -328,6 +328,18 @@ void AutoPlayer::Update() {
     }
     const GameStatus status = g->status();
     if (gaveUp()) return;
+    if (m_step == Step::UsingItem) {
+        // The click lands a frame after the press; the item then runs its routine (a rocket or a
+        // sweep may end the stage meanwhile).
+        if (++m_frame < kItemSettleFrames) return;
+        if ((g->isItemRunning() || UIBlind::IsShown()) && m_frame < kItemTimeoutFrames) return;
+        // Counted when the stock shows it was spent (an undo the stage refused costs nothing).
+        if (UserManager* user = UserManager::Instance();
+            user && user->GetItem(static_cast<int>(m_itemType)) < m_stockBefore)
+            ++m_items;
+        m_step = Step::Watching;
+        m_idleFrames = 0;
+    }
     if (status == GameStatus::RESULT) return handleResult(*g);
 
     if (g->turn() > settings.maxTurns)
@@ -356,12 +368,7 @@ void AutoPlayer::Update() {
             startAim(*g);
             return;
         case Step::UsingItem:
-            // The click lands a frame after the press; the item then runs its routine.
-            if (++m_frame < kItemSettleFrames) return;
-            if ((g->isItemRunning() || UIBlind::IsShown()) && m_frame < kItemTimeoutFrames) return;
-            m_step = Step::Watching;
-            m_idleFrames = 0;
-            return;
+            return;  // above
         case Step::Dragging:
             drag();
             return;
@@ -501,8 +508,10 @@ bool AutoPlayer::considerItem(GameScene& g) {
 bool AutoPlayer::pressItem(Item::Type type) {
     for (ItemButton* item : engine::FindObjectsOfType<ItemButton>()) {
         if (item->type != type || !item->interactable()) continue;
-        if (!pressButton(item->button.get())) return false;
-        ++m_items;
+        UserManager* user = UserManager::Instance();
+        if (!user || !pressButton(item->button.get())) return false;
+        m_itemType = type;
+        m_stockBefore = user->GetItem(static_cast<int>(type));
         m_frame = 0;
         m_step = Step::UsingItem;
         return true;

@@ -112,7 +112,7 @@ class AutoPlayer : public engine::Behaviour {
     float lastAim() const { return m_aim; }
     /// Times the bot pressed the down button in the current stage.
     int recalls() const { return m_recalls; }
-    /// Items the bot used in the current stage.
+    /// Items the bot used in the current stage (counted once the item has run).
     int items() const { return m_items; }
     /// The current stage ended (or was given up) and how; empty while it runs.
     const std::optional<StageRun>& stageRun() const { return m_run; }
@@ -153,6 +153,8 @@ class AutoPlayer : public engine::Behaviour {
     int m_recalls = 0;
     int m_items = 0, m_undos = 0, m_rockets = 0, m_cleans = 0;
     int m_lastUndoTurn = 0;
+    Item::Type m_itemType = Item::Type::Ball;  // the item pressed last, and its stock then
+    int m_stockBefore = 0;
     int m_breaksBefore = 0;  // the stage's break count when the last volley was fired
     int m_quiet = 0;         // volleys in a row that broke nothing
     bool m_recalledLast = false;
