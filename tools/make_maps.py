@@ -113,24 +113,43 @@ def teaches(n):
 
 # Inside each ten the pressure rises and falls, so a hard stage is followed by a breather; the
 # tenth (a target stage) is the peak. Teaching stages are gentler still.
-WAVE = (0.92, 0.86, 0.95, 1.0, 0.9, 0.97, 1.04, 0.94, 1.02, 1.08)
-TEACH_EASE = 0.82
+WAVE = (0.96, 0.92, 0.98, 1.01, 0.95, 1.0, 1.03, 0.97, 1.02, 1.05)
+TEACH_EASE = 0.85
 
 
 def pressure(n):
-    """Hit points per ball of stage n's blocks: the curve's one knob."""
-    growth = 0.34 + 0.50 * (1.0 - math.exp(-(n - 1) / 90.0)) + 0.0008 * n
+    """Hit points per ball of stage n's blocks: the curve's one knob. The field also grows
+    (rows, fill, special kinds) over the first hundred stages, so the ratio itself rises slowly
+    and then hardly at all; the hit points keep growing with the balls."""
+    growth = 0.34 + 0.16 * (1.0 - math.exp(-(n - 1) / 60.0)) + 0.0002 * n
     p = growth * WAVE[(n - 1) % 10]
     if teaches(n):
         p *= TEACH_EASE
     return p
 
 
+def read_calibration():
+    """Per-stage corrections measured with the bot (tools/stage_report --calibrate writes them):
+    stage -> factor on the stage's hit points."""
+    scales = {}
+    path = os.path.join(PIECES, "calibration.txt")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.split("#", 1)[0].split()
+                if len(line) == 2:
+                    scales[int(line[0])] = float(line[1])
+    return scales
+
+
+CALIBRATION = read_calibration()
+
+
 def design(n):
     """Stage n's shape: block rows, balls, base hit points, fill density."""
     rows = min(7 + n // 6 + (n % 3), 24)
     balls = 12 + int(n * 0.55)
-    base = max(2, round(balls * pressure(n)))
+    base = max(2, round(balls * pressure(n) * CALIBRATION.get(n, 1.0)))
     density = min(0.36 + n * 0.002, 0.56)
     if teaches(n):
         density -= 0.06
@@ -138,7 +157,11 @@ def design(n):
 
 
 def line_table(n):
-    return 2 if n >= 31 and n % 2 == 1 else 0
+    """Odd stages from 31 on: upper rows (which come down later, when the player has gathered
+    pick-ups) a little sturdier, 1% a row, from 150 on 1.5% a row."""
+    if n < 31 or n % 2 == 0:
+        return 0
+    return 1 if n < 150 else 2
 
 
 def kind_table(n):
@@ -192,8 +215,10 @@ def fill(n, rnd, grid, density, base):
             grid.ids[r][c] = kind
             if n >= 4 and rnd.random() < 0.05:
                 grid.ids[r][c] = kind + 1000  # double-strength cell
-            if rnd.random() < 0.2:
-                grid.hps[r][c] = base + rnd.randint(1, max(2, base // 2))
+            # One draw each whatever the numbers, so the layout never depends on the hit points.
+            sturdy, extra = rnd.random(), rnd.random()
+            if sturdy < 0.2:
+                grid.hps[r][c] = base + 1 + int(extra * max(2, base // 2))
 
 
 def place_kinds(n, rnd, grid, taught):
@@ -211,8 +236,10 @@ def place_kinds(n, rnd, grid, taught):
         k = count + (1 if teaching else rnd.randint(0, 1))
         if kinds[0] == FIX and not teaching:
             k = 1
+        # OPEN_01 opens only on the warning row: shown where it is taught, left out later.
+        later = [v for v in kinds if v != 1111]
         for i, (r, c) in enumerate(cells[:k]):
-            grid.ids[r][c] = kinds[i % len(kinds)] if teaching else rnd.choice(kinds)
+            grid.ids[r][c] = kinds[i % len(kinds)] if teaching else rnd.choice(later)
             if teaching:
                 taught.append((r, c))
 
@@ -365,13 +392,17 @@ def read_pictures():
     return layouts
 
 
+# Middle of each picture's outline from its anchor, in fine cells (src/stage/field/ArtShapes.h).
+PICTURE_MIDDLES = {"Heart": (2.5, 1.0), "Star": (2.5, 1.5), "Fish": (2.5, 1.0), "House": (2.0, 2.2)}
+
+
 def build_line(n, rnd, layouts):
     """A Line stage: one of the compositions (in turn), each picture with hit points of the curve."""
     names = sorted(layouts)
     layout = layouts[names[((n - LINE_FIRST) // RHYTHM) % len(names)]]
     lines = ["# picture,column,row,hp (0: 100)"]
     for picture, c, r in layout[:3 + min(2, n // 80)]:
-        hp = 60 + n // 2 + rnd.randrange(0, 30)
+        hp = 100 + n + int(rnd.random() * 30)
         lines.append(f"{picture},{c},{r},{hp}")
     return "\n".join(lines) + "\n"
 
@@ -464,8 +495,10 @@ def generate(seed, out):
         if first and not taught:
             taught = [at] if (at := first_of(text, first)) else []
         if n == LINE_FIRST:
-            picture = layouts[sorted(layouts)[0]][0]
-            taught, cell = [(picture[2], picture[1])], CELL / 2
+            # The first picture, pointed at its middle (its anchor is the lower-left cell).
+            picture, c, r = layouts[sorted(layouts)[0]][0]
+            dx, dy = PICTURE_MIDDLES[picture]
+            taught, cell = [(r + dy, c + dx)], CELL / 2
         if taught:
             with open(os.path.join(pointers, f"{n}.asset"), "w", newline="\n") as f:
                 f.write(pointer_table(taught, cell))
