@@ -194,7 +194,8 @@ TEST_F(AutoPlayTest, AVolleyThatLeavesTheDangerWarningOnIsUndoneOnceThroughTheIt
     ASSERT_GT(undos, 0);
     AutoPlayer::Settings s;
     s.fixedAim = 5.f;
-    s.maxVolleys = 1;
+    s.maxVolleys = 2;
+    s.maxCleans = s.maxRockets = 0;
     AutoPlayer* bot = AutoPlayer::Install(s);
     ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
@@ -207,8 +208,6 @@ TEST_F(AutoPlayTest, AVolleyThatLeavesTheDangerWarningOnIsUndoneOnceThroughTheIt
     EXPECT_EQ(user->GetItem(static_cast<int>(Item::Type::Undo)), undos - 1);
 
     // The replayed turn ends on the warning again: that turn is not undone a second time.
-    bot->settings.maxVolleys = 2;
-    bot->settings.maxCleans = bot->settings.maxRockets = 0;
     ASSERT_TRUE(RunUntilStatus(GameStatus::LAUNCH, 3.f));
     ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE, 40.f));
     app->RunFrames(120);
@@ -227,7 +226,7 @@ TEST_F(AutoPlayTest, AFieldTheVolleysStoppedBreakingGetsARocket) {
     ASSERT_GT(rockets, 0);
     AutoPlayer::Settings s;
     s.fixedAim = -70.f;  // away from the only block
-    s.maxVolleys = 2;
+    s.maxVolleys = 3;
     s.lastStage = 1;  // the rocket may clear the stage: the bot stays at its result
     AutoPlayer* bot = AutoPlayer::Install(s);
     app->RunUntil([&] { return bot->volleys() == 2 && scene->status() == GameStatus::IDLE; }, 60.f);

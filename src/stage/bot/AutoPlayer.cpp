@@ -362,9 +362,10 @@ void AutoPlayer::Update() {
                 m_idleFrames = 0;
                 return;
             }
+            // A bot told to stop firing (a test's finger) leaves the items alone too.
+            if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
             if (++m_idleFrames < settings.settleFrames) return;
             if (settings.useItems && considerItem(*g)) return;
-            if (settings.maxVolleys >= 0 && m_volleys >= settings.maxVolleys) return;
             startAim(*g);
             return;
         case Step::UsingItem:
