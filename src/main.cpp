@@ -42,6 +42,7 @@
 #include "stage/screen/PopupPreview.h"
 #include "stage/screen/TextChecker.h"
 #include "ui/LocalizationType.h"
+#include "ui/NoticePopup.h"
 #include "ui/ScreenshotLanguage.h"
 
 namespace {
@@ -106,8 +107,9 @@ constexpr const char* kHelp =
     "  --screenshot F.png write a PNG of the stage (headless unless --windowed) and exit\n"
     "  --aim DEG          with --screenshot: hold an aim DEG degrees right of straight up (-90..90)\n"
     "  --fire             with --aim: release it, so the picture shows the volley in flight\n"
-    "  --paused           with --screenshot and --aim: press the back key, so the picture shows the\n"
-    "                     pause panel (a stage waiting for its first aim does not pause)\n"
+    "  --paused           with --screenshot and --aim: press the back key and answer its quit\n"
+    "                     question with Cancel, so the picture shows the pause panel (a stage\n"
+    "                     waiting for its first aim does not pause)\n"
     "  --item NAME        with --screenshot: use the item NAME (ball, clean, rocket, undo) for free once\n"
     "                     the stage waits (after the --fire volley), so the picture shows it at work\n"
     "  --popup NAME       with --screenshot: open the popup NAME over the stage (\"GameResult\",\n"
@@ -432,7 +434,12 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
         g->useItem(*opt.item, true, true);
         if (opt.frames < 0) after = 6;
     }
-    if (opt.paused) app.InjectKeyPress(engine::KeyCode::Escape);
+    if (opt.paused) {
+        app.InjectKeyPress(engine::KeyCode::Escape);
+        app.RunFrames(2);
+        // The key pauses and asks whether to leave; "Cancel", as a player would, keeps the pause.
+        if (NoticePopup* notice = NoticePopup::Current()) notice->cancelBtnCallback();
+    }
     if (!opt.popup.empty()) {
         if (!PopupPreview::Open(opt.popup, opt.stars)) return false;
         // Long enough for the result popup's stars, gauge and gifts to settle.

@@ -29,6 +29,8 @@ namespace {
 constexpr float kWidth = 640.f, kHeight = 1000.f;
 /// The first row's top and the rows' pitch, canvas units.
 constexpr float kRowsTop = 214.f, kRowPitch = 96.f;
+/// Below the last row; and the reference screen's height the card is centred in.
+constexpr float kCardFoot = 24.f, kScreenHeight = 1280.f;
 /// Longest a sign-in is waited for, in real seconds.
 constexpr float kSignInWait = 10.f;
 
@@ -67,6 +69,11 @@ void InformationPopup::refresh() {
         if (!rt || !rt->gameObject()->activeSelf()) continue;
         rt->SetAnchoredPosition({rt->anchoredPosition().x, -y});
         y += kRowPitch;
+    }
+    if (engine::RectTransform* card = m_card.get()) {
+        const float h = y + kCardFoot;
+        card->SetSizeDelta({kWidth, h});
+        card->SetAnchoredPosition({card->anchoredPosition().x, -(kScreenHeight - h) * 0.5f});
     }
 }
 
@@ -268,6 +275,7 @@ engine::GameObject* InformationPopup::Build(engine::Transform* parent) {
     UISkin::PopupFrame f = UISkin::MakePopupFrame(kName, parent, kWidth, kHeight, true);
     auto* p = f.root->AddComponent<InformationPopup>();
     p->_isPopup = true;
+    p->m_card = f.card;
     UISkin::SetText(f.title, static_cast<int>(UIText::INFORMATION));
     engine::Weak<InformationPopup> self = p;
     auto bind = [self](engine::Button* b, void (InformationPopup::*fn)()) {

@@ -59,6 +59,8 @@ class InformationPopup : public UIScreen {
     engine::Weak<engine::Button> m_loginBtn, m_withdrawBtn, m_gdprBtn;
     /// The rows top to bottom; the shown ones are stacked without gaps.
     std::vector<engine::Weak<engine::RectTransform>> m_rows;
+    /// The card, as tall as its shown rows.
+    engine::Weak<engine::RectTransform> m_card;
     engine::Weak<engine::GameObject> m_signInObject;
     engine::Weak<LoadingPanel> m_loadingPanel;
     bool m_isSignin = false;

@@ -166,6 +166,12 @@ TEST_F(ResultPopupTest, AStarStepGivesItsRubiesOnTheFirstClearOnlyAndAReplayGive
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->isFirstClear(), c.first);
         EXPECT_EQ(r->rewardBoxShown(), c.first);
+        // A replay shows the score where the reward would be.
+        EXPECT_EQ(r->scoreLabel().empty(), c.first) << r->scoreLabel();
+        if (!c.first) {
+            EXPECT_NE(r->scoreLabel().find(std::to_string(GameScene::Instance()->m_score)),
+                      std::string::npos);
+        }
         EXPECT_EQ(user()->Coin() - before, c.rubies);
         EXPECT_EQ(user()->Stage(), c.first ? 6 : c.playerStage);
         EXPECT_EQ(AnalyticsUtility::Count("Stage") - stageEvents, c.first ? 1 : 0);

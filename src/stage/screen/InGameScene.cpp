@@ -27,7 +27,6 @@
 namespace {
 constexpr int kStageText = 2012;
 constexpr int kLinesText = 2013;
-constexpr int kScoreText = 3004;
 constexpr int kSignInText = 3009;
 constexpr int kProgressSteps = 30;
 

@@ -31,6 +31,8 @@ class ItemButton;
 class InGameScene : public UIScreen {
   public:
     static constexpr const char* kName = "InGameScene_renew";
+    /// "Score{0}", filled with " " + the score.
+    static constexpr int kScoreText = 3004;
     /// Where the star effects on the progress bar light up.
     static constexpr float kStarAt[3] = {0.33f, 0.66f, 1.f};
     /// The preference that keeps the volley's fast-forward (1, 2 or 4).

@@ -20,6 +20,7 @@
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
 #include "stage/data/StageData.h"
+#include "stage/screen/InGameScene.h"
 #include "stage/screen/StageFlow.h"
 #include "ui/AudioManager.h"
 #include "ui/Localization.h"
@@ -84,6 +85,13 @@ void ResultPopup::OnEnable() {
         openFailed();
     else
         openCleared();
+    // Where no reward is shown, the score fills the space.
+    engine::GameObject* box = rewardBox.get();
+    bool scoreShown = g && !(box && box->activeSelf());
+    showOf(m_scoreText, scoreShown);
+    if (engine::Text* t = m_scoreText.get(); t && scoreShown)
+        if (Localization* loc = Localization::Instance())
+            t->text = loc->GetFormat(InGameScene::kScoreText, t, " " + UISkin::WithThousands(g->m_score));
     StartCoroutine(resultRoutine());
 }
 
@@ -291,6 +299,11 @@ bool ResultPopup::retryShown() const {
     return shownOf(m_retryButton);
 }
 
+std::string ResultPopup::scoreLabel() const {
+    engine::Text* t = m_scoreText.get();
+    return t && t->gameObject()->activeSelf() ? t->text : std::string{};
+}
+
 bool ResultPopup::rewardBoxShown() const {
     engine::GameObject* g = rewardBox.get();
     return g && g->activeSelf();
@@ -370,6 +383,9 @@ engine::GameObject* ResultPopup::Build(engine::Transform* parent) {
                      UISkin::Icon("Icon_Jewel", {nullptr, c.ruby}), false);
     p->rewardText = UISkin::AddLabel(Box("RewardText", box, kWidth - 164.f, 36.f, 60.f, 70.f), "", 36, c.text,
                                      TextAnchor::MiddleLeft);
+
+    p->m_scoreText = UISkin::AddLabel(Box("ScoreText", card, 0.f, 470.f, kWidth, 80.f), "", 48, c.text,
+                                      TextAnchor::MiddleCenter);
 
     // The next stage, with the picture-stage label when one comes next.
     p->v_nextStageText = UISkin::AddLabel(Box("NextStageText", card, 0.f, 604.f, kWidth, 50.f), "", 32,

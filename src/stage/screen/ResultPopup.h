@@ -40,6 +40,8 @@ class ResultPopup : public UIScreen {
     bool nextShown() const;
     bool retryShown() const;
     bool rewardBoxShown() const;
+    /// The score line (empty while hidden).
+    std::string scoreLabel() const;
     float gauge() const;
     /// The result routine has run to its end.
     bool isSettled() const { return m_settled; }
@@ -81,6 +83,9 @@ class ResultPopup : public UIScreen {
     engine::Weak<engine::Button> m_nextButton, m_retryButton, m_rubyButton;
     engine::Weak<engine::Text> f_stageText, stageText, v_nextStageText, rewardText, labelText, m_titleText,
         m_rubyAmount;
+    /// The stage's score, shown where the reward box would be when it is hidden (a replay or a
+    /// failed stage).
+    engine::Weak<engine::Text> m_scoreText;
     std::array<engine::Weak<engine::Image>, 3> starImages, disableStarImages;
     std::array<engine::Weak<engine::ParticleSystem>, 3> FXStars;
     engine::Weak<engine::Image> gaugeImage;
