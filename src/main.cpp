@@ -41,6 +41,7 @@
 #include "stage/bot/FormAnswerer.h"
 #include "stage/screen/PopupPreview.h"
 #include "stage/screen/TextChecker.h"
+#include "ui/CityBackground.h"
 #include "ui/LocalizationType.h"
 #include "ui/NoticePopup.h"
 #include "ui/ScreenshotLanguage.h"
@@ -278,7 +279,7 @@ bool parse(int argc, char** argv, Options& o) {
             std::printf("%s\n%s", kUsage, kHelp);
             std::printf(
                 "\nScenes for --scene: 00_Intro, AgreeScene, 04_Loading, 02_Game, MoreScene, "
-                "empty, gallery, gallery-sprites\n");
+                "empty, gallery, gallery-sprites, city\n");
             std::exit(0);
         } else {
             return refuse("unknown argument " + a);
@@ -308,6 +309,7 @@ void registerToolScenes() {
     });
     engine::SpriteGallery::Register();  // "gallery-sprites": the renderer on its own
     engine::Gallery::Register();        // "gallery": every widget and a line of text per language
+    CityBackground::RegisterScene();    // "city": the background of the popups on its own
 }
 
 void listScenes(engine::Application& app) {

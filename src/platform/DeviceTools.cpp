@@ -17,6 +17,7 @@
 namespace {
 std::mutex g_mutex;
 std::optional<std::string> g_localeForTests;
+std::optional<bool> g_gameServicesPlatformForTests;
 
 std::string currentLocale() {
     std::lock_guard lock(g_mutex);
@@ -107,7 +108,16 @@ void DeviceTools::SetLocaleForTests(std::optional<std::string> posixLocale) {
     g_localeForTests = std::move(posixLocale);
 }
 
+void DeviceTools::SetGameServicesPlatformForTests(std::optional<bool> answer) {
+    std::lock_guard lock(g_mutex);
+    g_gameServicesPlatformForTests = answer;
+}
+
 bool DeviceTools::IsGameServicesPlatform() {
+    {
+        std::lock_guard lock(g_mutex);
+        if (g_gameServicesPlatformForTests) return *g_gameServicesPlatformForTests;
+    }
 #if defined(__ANDROID__)
     return true;
 #else

@@ -31,8 +31,11 @@ class DeviceTools {
     /// Upper-case ISO 3166-1 country code of the device ("KR", "US"); empty when the locale names none.
     static std::string NationalCode();
 
-    /// Whether this build runs on the platform with game services (the phone build); false here.
+    /// Whether this build runs on the platform with game services: true in the Android build,
+    /// false on the desktop (or what tests set).
     static bool IsGameServicesPlatform();
+    /// Answers IsGameServicesPlatform with `answer` instead of the build's own; nullopt returns to it.
+    static void SetGameServicesPlatformForTests(std::optional<bool> answer);
     /// Shares `text` under `title` (the desktop: the clipboard). Every share is remembered.
     static void Share(const std::string& title, const std::string& text);
     /// Shares made in this run, oldest first, as "title\ntext".

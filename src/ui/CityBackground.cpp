@@ -5,13 +5,22 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ProceduralTexture.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/Settings.h"
+#include "stage/StageScene.h"
+#include "ui/MainBackground.h"
+#include "ui/MainBackground_Raw.h"
 #include "ui/MainBackground_UI.h"
 #include "ui/MenuKit.h"
 
@@ -30,6 +39,8 @@ constexpr float kSpeedBack = 12.f;
 constexpr float kSpeedFront = 26.f;
 constexpr float kBackHeight = 620.f;
 constexpr float kFrontHeight = 440.f;
+/// The ground the scrolling cities stand on, canvas units.
+constexpr float kGroundHeight = 40.f;
 /// Drawn stand-ins are a quarter of the drawn size.
 constexpr int kStandInScale = 4;
 
@@ -88,9 +99,145 @@ engine::Image* picture(RectTransform* rt, std::shared_ptr<engine::Sprite> sprite
     return image;
 }
 
+/// The city's three pictures: the generated art, or drawn stand-ins when it is missing.
+struct CityArt {
+    std::shared_ptr<engine::Sprite> sky, back, front;
+};
+CityArt cityArt() {
+    auto art = [](const char* address, std::shared_ptr<engine::Sprite> standIn) {
+        auto s = MenuKit::AddressSprite(address);
+        return s ? s : standIn;
+    };
+    const int w = static_cast<int>(MainBackground_UI::kPanelWidth) / kStandInScale;
+    return {
+        art("Sprite/City/Sky.png", sky()),
+        art("Sprite/City/Back.png", skyline(w, static_cast<int>(kBackHeight) / kStandInScale, 17u, 0.35f)),
+        art("Sprite/City/Front.png", skyline(w, static_cast<int>(kFrontHeight) / kStandInScale, 5u, 0.3f))};
+}
+
+void setTimeOfDay(BackgroundTimeOfDay* bg, float speedScale) {
+    bg->COLOR_BACKGROUND = kSky;
+    bg->COLOR_BUILDING = kBuildings;
+    bg->SPEED_BACK = kSpeedBack * speedScale;
+    bg->SPEED_FRONT = kSpeedFront * speedScale;
+}
+
+/// Image panels that move across the screen.
+void buildPanels(RectTransform* city, const CityArt& art, engine::Vector2 /*reference*/) {
+    auto* bg = city->gameObject()->AddComponent<MainBackground_UI>();
+    setTimeOfDay(bg, 1.f);
+    RectTransform* skyRect = RectTransform::Create("Sky", city);
+    skyRect->StretchToParent();
+    bg->m_backgroundImage = picture(skyRect, art.sky);
+    RectTransform* b1 = panel("BackBuilding", city, kBackHeight);
+    RectTransform* b2 = panel("BackBuildingClone", city, kBackHeight);
+    RectTransform* f1 = panel("FrontBuilding", city, kFrontHeight);
+    RectTransform* f2 = panel("FrontBuildingClone", city, kFrontHeight);
+    bg->m_backBuildingRect = b1;
+    bg->m_backBuildingCloneRect = b2;
+    bg->m_frontBuildingRect = f1;
+    bg->m_frontBuildingCloneRect = f2;
+    bg->m_backBuildingImage = picture(b1, art.back);
+    bg->m_backBuildingCloneImage = picture(b2, art.back);
+    bg->m_frontBuildingImage = picture(f1, art.front);
+    bg->m_frontBuildingCloneImage = picture(f2, art.front);
+}
+
+/// The texture of `sprite`, set to repeat so it can scroll (the city's pictures are whole textures).
+std::shared_ptr<engine::Texture> repeating(const std::shared_ptr<engine::Sprite>& sprite) {
+    if (!sprite || !sprite->texture) return nullptr;
+    sprite->texture->wrapMode = engine::TextureWrapMode::Repeat;
+    return sprite->texture;
+}
+
+/// A layer across the bottom of the city, `height` units high, `bottom` above its lower edge.
+RectTransform* strip(const char* name, RectTransform* city, float bottom, float height) {
+    RectTransform* rt = RectTransform::Create(name, city);
+    rt->SetAnchors({0.f, 0.f}, {1.f, 0.f});
+    rt->SetPivot({0.5f, 0.f});
+    rt->SetSizeDelta({0.f, height});
+    rt->SetAnchoredPosition({0.f, bottom});
+    return rt;
+}
+
+engine::RawImage* rawPicture(RectTransform* rt, std::shared_ptr<engine::Texture> texture, float uvWidth) {
+    auto* image = rt->gameObject()->AddComponent<engine::RawImage>();
+    image->texture = std::move(texture);
+    image->uvRect = {0.f, 0.f, uvWidth, 1.f};
+    image->raycastTarget = false;
+    return image;
+}
+
+/// Raw images scrolling repeating textures in place, standing on a static ground strip.
+void buildRaw(RectTransform* city, const CityArt& art, engine::Vector2 reference) {
+    auto* bg = city->gameObject()->AddComponent<MainBackground_Raw>();
+    setTimeOfDay(bg, 1.f / MainBackground_UI::kPanelWidth);
+    // The share of a panel the reference width shows, so the buildings keep their proportions.
+    const float shown = reference.x / MainBackground_UI::kPanelWidth;
+    RectTransform* skyRect = RectTransform::Create("Sky", city);
+    skyRect->StretchToParent();
+    bg->m_backgroundImage = rawPicture(skyRect, art.sky ? art.sky->texture : nullptr, 1.f);
+    bg->m_backImage = rawPicture(strip("Back", city, kGroundHeight, kBackHeight), repeating(art.back), shown);
+    bg->m_frontImage =
+        rawPicture(strip("Front", city, kGroundHeight, kFrontHeight), repeating(art.front), shown);
+    bg->m_staticImage = rawPicture(strip("Ground", city, 0.f, kGroundHeight), nullptr, 1.f);
+    bg->VALUE_BACK_START = 0.f;
+    bg->VALUE_FRONT_START = 0.5f;
+}
+
+/// A sprite renderer under the city, stretched to `size` canvas units around `centre`; `depth`
+/// orders the layers (larger draws first).
+engine::SpriteRenderer* layerSprite(const char* name, RectTransform* city,
+                                    std::shared_ptr<engine::Sprite> sprite, engine::Vector2 centre,
+                                    engine::Vector2 size, float depth) {
+    engine::GameObject* go = engine::GameObject::Create(name, city);
+    auto* r = go->AddComponent<engine::SpriteRenderer>();
+    r->sprite = std::move(sprite);
+    engine::Vector2 own = r->sprite ? r->sprite->size() : engine::Vector2{1.f, 1.f};
+    go->transform()->SetLocalPosition({centre.x, centre.y, depth});
+    go->transform()->SetLocalScale({size.x / std::max(own.x, 1e-6f), size.y / std::max(own.y, 1e-6f), 1.f});
+    return r;
+}
+
+/// World sprite renderers scrolling their repeating pictures in place, over an under strip.
+void buildSprites(RectTransform* city, const CityArt& art, engine::Vector2 reference) {
+    auto* bg = city->gameObject()->AddComponent<MainBackground>();
+    setTimeOfDay(bg, 1.f / MainBackground_UI::kPanelWidth);
+    const float w = MainBackground_UI::kPanelWidth;  // wide enough for any portrait screen
+    const float bottom = -reference.y * 0.5f;
+    bg->m_backgroundRenderer = layerSprite("Sky", city, art.sky, {0.f, 0.f}, {w, reference.y}, 3.f);
+    bg->m_backRenderer = layerSprite(
+        "Back", city, art.back, {0.f, bottom + kGroundHeight + kBackHeight * 0.5f}, {w, kBackHeight}, 2.f);
+    bg->m_frontRenderer =
+        layerSprite("Front", city, art.front, {0.f, bottom + kGroundHeight + kFrontHeight * 0.5f},
+                    {w, kFrontHeight}, 1.f);
+    bg->m_underRenderer = layerSprite(
+        "Under", city, engine::Sprite::FromTexture(engine::ProceduralTexture::Solid(4, 4, Color::white())),
+        {0.f, bottom + kGroundHeight * 0.5f}, {w, kGroundHeight}, 0.f);
+    bg->VALUE_BACK_START = 0.f;
+    bg->VALUE_FRONT_START = 0.5f;
+}
+
 }  // namespace
 
+CityBackground::Kind CityBackground::KindOf(std::string_view value) {
+    if (value.empty() || value == "raw") return Kind::Raw;
+    if (value == "ui") return Kind::UI;
+    if (value == "sprite") return Kind::Sprite;
+    engine::Log::Warning("CityBackground - setting {0} names no city ({1}); the raw images are used",
+                         kSetting, std::string(value));
+    return Kind::Raw;
+}
+
+CityBackground::Kind CityBackground::ConfiguredKind() {
+    return KindOf(Settings::GetString(kSetting));
+}
+
 engine::GameObject* CityBackground::Build() {
+    return Build(ConfiguredKind());
+}
+
+engine::GameObject* CityBackground::Build(Kind kind) {
     engine::GameObject* go =
         engine::GameObject::CreateWith<RectTransform>("UIBackgroundCanvas", nullptr, false);
     auto* canvas = go->AddComponent<engine::Canvas>();
@@ -100,40 +247,34 @@ engine::GameObject* CityBackground::Build() {
         canvas->SetPlaneDistance(6.f);
     }
     canvas->SetSortingLayerName("UI");
-    go->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 0.5f;
+    auto* scaler = go->AddComponent<engine::CanvasScaler>();
+    scaler->matchWidthOrHeight = 0.5f;
+    const engine::Vector2 reference = scaler->referenceResolution;
 
     RectTransform* city = RectTransform::Create("City", go->transform());
     city->StretchToParent();
-    auto* bg = city->gameObject()->AddComponent<MainBackground_UI>();
-    bg->COLOR_BACKGROUND = kSky;
-    bg->COLOR_BUILDING = kBuildings;
-    bg->SPEED_BACK = kSpeedBack;
-    bg->SPEED_FRONT = kSpeedFront;
-
-    auto art = [](const char* address, std::shared_ptr<engine::Sprite> standIn) {
-        auto s = MenuKit::AddressSprite(address);
-        return s ? s : standIn;
-    };
-    RectTransform* skyRect = RectTransform::Create("Sky", city);
-    skyRect->StretchToParent();
-    bg->m_backgroundImage = picture(skyRect, art("Sprite/City/Sky.png", sky()));
-
-    const int w = static_cast<int>(MainBackground_UI::kPanelWidth) / kStandInScale;
-    auto back =
-        art("Sprite/City/Back.png", skyline(w, static_cast<int>(kBackHeight) / kStandInScale, 17u, 0.35f));
-    auto front =
-        art("Sprite/City/Front.png", skyline(w, static_cast<int>(kFrontHeight) / kStandInScale, 5u, 0.3f));
-    RectTransform* b1 = panel("BackBuilding", city, kBackHeight);
-    RectTransform* b2 = panel("BackBuildingClone", city, kBackHeight);
-    RectTransform* f1 = panel("FrontBuilding", city, kFrontHeight);
-    RectTransform* f2 = panel("FrontBuildingClone", city, kFrontHeight);
-    bg->m_backBuildingRect = b1;
-    bg->m_backBuildingCloneRect = b2;
-    bg->m_frontBuildingRect = f1;
-    bg->m_frontBuildingCloneRect = f2;
-    bg->m_backBuildingImage = picture(b1, back);
-    bg->m_backBuildingCloneImage = picture(b2, back);
-    bg->m_frontBuildingImage = picture(f1, front);
-    bg->m_frontBuildingCloneImage = picture(f2, front);
+    const CityArt art = cityArt();
+    switch (kind) {
+        case Kind::UI:
+            buildPanels(city, art, reference);
+            break;
+        case Kind::Raw:
+            buildRaw(city, art, reference);
+            break;
+        case Kind::Sprite:
+            buildSprites(city, art, reference);
+            break;
+    }
     return go;
+}
+
+void CityBackground::RegisterScene() {
+    engine::SceneManager::Register(kSceneName, [] {
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0.f, 0.f, -10.f});
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->orthographicSize = StageScene::kOrthographicSize;
+        Build()->SetActive(true);
+    });
 }

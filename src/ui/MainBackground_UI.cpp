@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/DeviceTools.h"
 
 namespace {
 void setX(engine::RectTransform* rt, float x) {
@@ -48,6 +49,7 @@ void MainBackground_UI::Start() {
             float scale = root->transform()->lossyScale().x;
             if (scale > 0.f) m_canvasFactor = 1.f / scale;
         }
+    if (DeviceTools::IsGameServicesPlatform()) VALUE_MOVEABLE = 1.f;
     m_frontMoving = {true, false};
     m_backMoving = {true, false};
     m_started = true;

@@ -31,7 +31,9 @@ class MainBackground_UI : public BackgroundTimeOfDay {
 
     float PIVOT_START_FRONT = -75.f;
     float PIVOT_START_BACK = -75.f;
-    /// Share of a panel a moving panel travels before its partner starts after it.
+    /// How far a moving panel travels before its partner starts after it: the partner starts once
+    /// the panel's left edge is (1 - VALUE_MOVEABLE) panels left of the view's middle. 1 on the
+    /// platform with game services (DeviceTools::IsGameServicesPlatform, asked at the start).
     float VALUE_MOVEABLE = 0.5f;
     float m_buildingRangeValue = kPanelWidth;
 

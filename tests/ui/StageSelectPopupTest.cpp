@@ -24,17 +24,17 @@
 
 namespace {
 
-/// Clicks `slot` late in the first frame in which the popup has closed on a choice: a second
-/// quick click before the scene change takes effect.
+/// Clicks `slot` late in the first frame in which a stage has been chosen (the stage to play has
+/// changed), before the scene change takes effect: a second quick click. It watches the choice
+/// itself, not the popup's guard, so a popup that forgot to close on its first choice is caught.
 struct SecondClick : engine::Behaviour {
-    engine::Weak<StageSelectPopup> popup;
     engine::Weak<StageSlot> slot;
+    int stageBefore = 0;
     // Outlives this component: the scene change the first click starts destroys it.
     bool* clicked = nullptr;
     void LateUpdate() override {
-        StageSelectPopup* p = popup.get();
         StageSlot* s = slot.get();
-        if (*clicked || !p || !s || !p->isClosed) return;
+        if (*clicked || !s || GameScene::CurrencyStage == stageBefore) return;
         *clicked = true;
         engine::PointerEventData e;
         s->OnPointerClick(e);
@@ -149,7 +149,7 @@ TEST_F(StageSelectTest, ATapStartsTheStageAndASecondQuickClickIsIgnored) {
     bool secondClicked = false;
     auto* second = engine::GameObject::Create("SecondClick")->AddComponent<SecondClick>();
     second->clicked = &secondClicked;
-    second->popup = popup;
+    second->stageBefore = GameScene::CurrencyStage;
     second->slot = Slot(popup, 9);
     engine::Vector2 at = ScreenOf(Slot(popup, 11)->rect());
     app->InjectTouch(0, engine::TouchPhase::Began, at);

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/internal/MeshBuilder.h"
+#include "engine/render/internal/UvWrap.h"
 
 namespace engine {
 
@@ -23,12 +24,22 @@ void addSegment(std::vector<Segment>& out, float p0, float p1, float s0, float s
 }
 
 // Strips along one axis for a drawn length `length` (world) of a sprite `px` pixels long with
-// borders `b0` and `b1` (pixels) at its start and end.
+// borders `b0` and `b1` (pixels) at its start and end. Simple draws the sprite shifted by
+// `offset` sprite lengths, wrapping round within the sprite.
 void axisSegments(std::vector<Segment>& out, SpriteDrawMode mode, float origin, float length, float px,
-                  float b0, float b1, float ppu) {
+                  float b0, float b1, float ppu, float offset = 0.f) {
     out.clear();
     if (mode == SpriteDrawMode::Simple) {
-        addSegment(out, origin, origin + length, 0.f, px);
+        if (offset == 0.f) {
+            addSegment(out, origin, origin + length, 0.f, px);
+            return;
+        }
+        detail::WrapPiece pieces[detail::kMaxWrapPieces];
+        float start = offset - std::floor(offset);
+        int n = detail::SplitWrapped(start, start + 1.f, pieces);
+        for (int i = 0; i < n; ++i)
+            addSegment(out, origin + length * pieces[i].t0, origin + length * pieces[i].t1, px * pieces[i].u0,
+                       px * pieces[i].u1);
         return;
     }
     b0 = std::clamp(b0, 0.f, px);
@@ -90,9 +101,9 @@ void SpriteRenderer::Draw(RenderContext& context, const Camera* camera) {
     static thread_local std::vector<Segment> xs, ys;
     static thread_local detail::MeshBuilder mesh;
     axisSegments(xs, drawMode, -sp.pivot.x * s.x, s.x, sp.rect.width, sp.border[0], sp.border[2],
-                 sp.pixelsPerUnit);
+                 sp.pixelsPerUnit, textureOffset.x);
     axisSegments(ys, drawMode, -sp.pivot.y * s.y, s.y, sp.rect.height, sp.border[1], sp.border[3],
-                 sp.pixelsPerUnit);
+                 sp.pixelsPerUnit, textureOffset.y);
     if (xs.size() * ys.size() > static_cast<size_t>(kMaxTiles)) {
         static bool reported = false;
         if (!reported)

@@ -4,6 +4,11 @@
 // of the sprite at their size (nine-slice); Tiled fills `size` by repeating the part inside the
 // borders at its own size from the bottom-left, cutting the last row and column, with the
 // borders drawn as in Sliced. Flips mirror the drawing through the pivot.
+//
+// `textureOffset` scrolls the picture inside a Simple sprite (a repeating texture): the drawn
+// area stays put and shows the sprite shifted by that share of its width and height, the part
+// pushed out at one side coming back in at the other. 0.25 in x starts the drawing a quarter into
+// the sprite. It costs one more quad per scrolled axis.
 
 #include <memory>
 
@@ -26,6 +31,8 @@ class SpriteRenderer : public Renderer, public AlphaTarget {
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     /// World size drawn by Sliced and Tiled (Simple ignores it).
     Vector2 size{1.f, 1.f};
+    /// Simple only: the picture's shift in sprite widths and heights (any value; wrapped).
+    Vector2 textureOffset{0.f, 0.f};
 
     /// Size drawn in world units before the transform: the sprite's own in Simple, else `size`.
     Vector2 drawSize() const;

@@ -11,6 +11,8 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
+/// What texture coordinates outside 0..1 show (drawables that scroll textures honour it).
+enum class TextureWrapMode { Clamp, Repeat };
 
 class Texture {
   public:
@@ -31,6 +33,7 @@ class Texture {
     void MarkDirty() { ++version_; }
 
     FilterMode filter = FilterMode::Bilinear;
+    TextureWrapMode wrapMode = TextureWrapMode::Clamp;
 
   private:
     int width_, height_;

@@ -50,6 +50,8 @@ bool PopupPreview::Open(const std::string& name, int stars) {
         p->SetText(7127);
         return true;
     }
+    // The stage list opens over the city, as the option popup's stage button opens it.
+    if (name == UIScreens::POPUP_STAGE_SELETE) g->activeUIBackground(true);
     NoticePopup::OpenOrComingSoon(name);
     return true;
 }

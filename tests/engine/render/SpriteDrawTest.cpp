@@ -37,6 +37,10 @@ std::shared_ptr<Sprite> framed() {
 std::shared_ptr<Sprite> halves() {
     return Sprite::FromTexture(paint(20, 20, [](int x, int) { return x < 10 ? kYellow : kBlue; }));
 }
+// 20 x 20: red top half, green bottom half.
+std::shared_ptr<Sprite> rows() {
+    return Sprite::FromTexture(paint(20, 20, [](int, int y) { return y < 10 ? kRed : kGreen; }));
+}
 
 struct Probe {
     int x, y;
@@ -49,6 +53,7 @@ struct DrawCase {
     Vector2 size;
     bool flipX;
     std::vector<Probe> probes;
+    Vector2 textureOffset{};
 };
 }  // namespace
 
@@ -111,6 +116,33 @@ TEST_F(RenderTest, DrawModesCoverTheirSizeKeepBordersAndRepeatTiles) {
          {1.f, 0.4f},
          false,
          {{151, 200, kRed}, {158, 200, kRed}, {161, 200, kGreen}, {239, 200, kGreen}, {241, 200, kRed}}},
+        // The drawn 20 px stay at x 190..210 and show the sprite from a quarter in, wrapping round.
+        {"a texture offset scrolls the picture in place",
+         halves,
+         SpriteDrawMode::Simple,
+         {},
+         false,
+         {{192, 200, kYellow},
+          {200, 200, kBlue},
+          {208, 200, kYellow},
+          {188, 200, kBlack},
+          {211, 200, kBlack}},
+         {0.25f, 0.f}},
+        {"an offset is taken modulo one, negative ones too",
+         halves,
+         SpriteDrawMode::Simple,
+         {},
+         false,
+         {{192, 200, kYellow}, {200, 200, kBlue}, {208, 200, kYellow}},
+         {-1.75f, 0.f}},
+        // Upwards from the bottom (row 210): a quarter of green comes in from the sprite's bottom.
+        {"a vertical offset moves the picture up",
+         rows,
+         SpriteDrawMode::Simple,
+         {},
+         false,
+         {{200, 208, kGreen}, {200, 200, kRed}, {200, 192, kGreen}},
+         {0.f, 0.25f}},
     };
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,6 +151,7 @@ TEST_F(RenderTest, DrawModesCoverTheirSizeKeepBordersAndRepeatTiles) {
         r->drawMode = c.mode;
         r->size = c.size;
         r->flipX = c.flipX;
+        r->textureOffset = c.textureOffset;
         Draw();
         for (const Probe& p : c.probes)
             EXPECT_EQ(target.At(p.x, p.y), p.expected) << "at " << p.x << "," << p.y;

@@ -6,6 +6,7 @@
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFixture.h"
@@ -87,4 +88,61 @@ TEST_F(CanvasDrawTest, CameraCanvasSortsWithSpritesByLayer) {
     EXPECT_TRUE(Near(At(260, 640), Color::blue())) << "a Block sprite is below an Object canvas";
     EXPECT_TRUE(Near(At(460, 640), Color::green())) << "a Ball sprite is above it";
     EXPECT_TRUE(Near(At(360, 640), Color::blue()));
+}
+
+TEST_F(CanvasDrawTest, ARawImageShowsItsTextureRectangleRepeatingOrClamped) {
+    ASSERT_TRUE(target.valid());
+    // 20 x 2: yellow left half, blue right half.
+    auto tex = std::make_shared<Texture>(20, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 20; ++x) {
+            uint8_t* p = &tex->pixels()[static_cast<size_t>(y * 20 + x) * 4];
+            p[0] = x < 10 ? 255 : 0;
+            p[1] = x < 10 ? 255 : 0;
+            p[2] = x < 10 ? 0 : 255;
+            p[3] = 255;
+        }
+    tex->filter = FilterMode::Point;
+    RectTransform* rt = RectTransform::Create("raw", canvas->transform());
+    rt->SetSizeDelta({200, 100});  // x 260..460 on screen
+    auto* raw = rt->gameObject()->AddComponent<RawImage>();
+    raw->texture = tex;
+    const Color yellow{1.f, 1.f, 0.f, 1.f}, blue = Color::blue();
+    struct Case {
+        const char* name;
+        TextureWrapMode wrap;
+        Rect uv;
+        std::vector<std::pair<int, Color>> probes;  // screen x on row 640
+    };
+    const Case cases[] = {
+        {"the whole texture",
+         TextureWrapMode::Clamp,
+         {0, 0, 1, 1},
+         {{265, yellow}, {355, yellow}, {365, blue}}},
+        {"scrolled by half, repeating",
+         TextureWrapMode::Repeat,
+         {0.5f, 0, 1, 1},
+         {{265, blue}, {355, blue}, {365, yellow}, {455, yellow}}},
+        {"scrolled past a whole width",
+         TextureWrapMode::Repeat,
+         {2.75f, 0, 1, 1},
+         {{265, blue}, {300, blue}, {320, yellow}, {400, yellow}, {455, blue}}},
+        {"twice across",
+         TextureWrapMode::Repeat,
+         {0, 0, 2, 1},
+         {{265, yellow}, {335, blue}, {365, yellow}, {435, blue}}},
+        {"clamped, the scroll holds at the edge",
+         TextureWrapMode::Clamp,
+         {0.5f, 0, 1, 1},
+         {{265, blue}, {455, blue}}},
+        {"a negative width mirrors", TextureWrapMode::Repeat, {1, 0, -1, 1}, {{265, blue}, {455, yellow}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tex->wrapMode = c.wrap;
+        raw->uvRect = c.uv;
+        Draw();
+        for (const auto& [x, colour] : c.probes) EXPECT_TRUE(Near(At(x, 640), colour)) << "at x " << x;
+        EXPECT_FALSE(Near(At(255, 640), yellow) || Near(At(255, 640), blue)) << "nothing outside the rect";
+    }
 }
