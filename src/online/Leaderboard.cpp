@@ -9,12 +9,16 @@
 #include "profile/Helper.h"
 #include "profile/TimeManager.h"
 
+int64_t Leaderboard::Now() {
+    if (TimeManager* clock = TimeManager::Instance()) return Helper::ToTimeStamp(clock->CurrentDate());
+    return DeviceClock::UnixMillis() / 1000;
+}
+
 namespace {
 using nlohmann::json;
 
 int64_t now() {
-    if (TimeManager* clock = TimeManager::Instance()) return Helper::ToTimeStamp(clock->CurrentDate());
-    return DeviceClock::UnixMillis() / 1000;
+    return Leaderboard::Now();
 }
 
 std::optional<int32_t> int32Of(const json& object, const char* key) {

@@ -24,6 +24,10 @@ class Leaderboard {
     Leaderboard(int32_t round, int64_t startTime, int64_t endTime)
         : m_round(round), m_startTime(startTime), m_endTime(endTime) {}
 
+    /// Unix seconds of the server-corrected clock (the device clock before it has synced): the
+    /// time refreshTime and the round ends are read against.
+    static int64_t Now();
+
     int32_t round() const { return m_round; }
     int64_t startTime() const { return m_startTime; }
     int64_t endTime() const { return m_endTime; }

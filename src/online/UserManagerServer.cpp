@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Weak.h"
+#include "online/AccountRemoveCancelPopup.h"
 #include "online/Leaderboard.h"
 #include "online/ServerManager.h"
 #include "platform/GameServicesSignIn.h"
@@ -510,13 +511,8 @@ engine::Routine UserManager::faultRoutine(int code) {
         put("{0}", asked > 0 ? utcText(asked, "%Y-%m-%d") : std::string("-"));
         put("{1}", out > 0 ? utcText(out, "%Y-%m-%d") : std::string("-"));
         // The cancel popup: confirm quits, cancel withdraws the withdrawal and signs in again.
-        engine::Weak<UserManager> self(this);
-        NoticePopup::TwoButtonShow(
-            std::string(), message, quitApp,
-            [self] {
-                if (UserManager* u = self.get()) u->RequestCancelWithdrawal(nullptr, nullptr);
-            },
-            NoticePopup::ORDER_TOP);
+        AccountRemoveCancelPopup::MainString = message;
+        if (UIManager* ui = UIManager::Instance()) ui->ShowPopup(UIScreens::POPUP_ACCOUNT_REMOVE_CANCEL);
     }
 }
 

@@ -3,18 +3,23 @@
 #include <openssl/rand.h>
 
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Text.h"
 #include "platform/DataFolder.h"
 #include "platform/JsonFile.h"
+#include "platform/VendorPanel.h"
 
 namespace {
 constexpr const char* kPlayerFile = "local-player.json";
+const engine::Color kPanelAccent = engine::Color::FromRGBA8(61, 203, 110);
 
 std::string randomHex(size_t bytes) {
     std::vector<unsigned char> b(bytes);
@@ -98,7 +103,7 @@ void GameServicesSignIn::Authenticate(std::function<void(Status)> done) {
     };
     if (shared().answers && shared().answers->authenticate) return finish(*shared().answers->authenticate);
     if (!shared().panel) return finish(Status::Success);
-    shared().panel("Local player",
+    shared().panel(localPlayerId(),
                    [finish](bool accepted) { finish(accepted ? Status::Success : Status::Canceled); });
 }
 
@@ -195,6 +200,26 @@ void GameServicesSignIn::UnlockAchievement(const std::string& id) {
 
 void GameServicesSignIn::SetPanel(Panel panel) {
     shared().panel = std::move(panel);
+}
+
+GameServicesSignIn::Panel GameServicesSignIn::LocalPanel() {
+    return [](const std::string& playerName, std::function<void(bool)> answer) {
+        // One answer per panel: the first button wins, the panel goes at once.
+        auto once = std::make_shared<std::function<void(bool)>>(std::move(answer));
+        auto root = std::make_shared<engine::GameObject*>(nullptr);
+        auto reply = [once, root](bool accepted) {
+            if (*root) VendorPanel::Close(*root);
+            *root = nullptr;
+            if (auto a = std::exchange(*once, {})) a(accepted);
+        };
+        VendorPanel::Parts parts =
+            VendorPanel::Open(kSignInPanel, VendorText::SignInTitle, VendorText::SignInBody,
+                              {{kAcceptButton, VendorText::SignInAccept, [reply] { reply(true); }},
+                               {kCancelButton, VendorText::SignInCancel, [reply] { reply(false); }}},
+                              kPanelAccent);
+        *root = parts.root;
+        if (parts.body) parts.body->text = VendorPanel::Say(VendorText::SignInBody, parts.body, playerName);
+    };
 }
 void GameServicesSignIn::SetForTests(std::optional<TestAnswers> answers) {
     shared().answers = std::move(answers);

@@ -4,11 +4,11 @@
 // On a phone these are the store's game services (an interactive sign-in that hands out one-use
 // server access codes) and a cloud authentication service that turns such a code into a stable user
 // ID. On the desktop a local stand-in does both for real: the interactive sign-in shows a panel
-// (installed by the game through SetPanel; without one it answers at once as if the player had
-// accepted), each sign-in issues a fresh random access code, and the cloud authentication maps the
-// codes it issued to this installation's own local player, whose user ID is made once and kept in
-// "local-player.json" in the data folder (so it is stable for a data folder). Tests choose every
-// outcome through SetForTests.
+// naming the local player (the game installs LocalPanel through SetPanel; without a panel it
+// answers at once as if the player had accepted), each sign-in issues a fresh random access code, and the
+// cloud authentication maps the codes it issued to this installation's own local player, whose user ID is
+// made once and kept in "local-player.json" in the data folder (so it is stable for a data folder). Tests
+// choose every outcome through SetForTests.
 //
 // Every `done` callback runs on a later frame on the main thread (through the engine's routine
 // pump), never inside the call.
@@ -59,6 +59,12 @@ class GameServicesSignIn {
     /// with true (sign in) or false (cancel). Installed by the game; empty = accept at once.
     using Panel = std::function<void(const std::string& playerName, std::function<void(bool)> answer)>;
     static void SetPanel(Panel panel);
+    /// The stand-in's own panel (a vendor screen naming the player, with sign-in and cancel
+    /// buttons), for the game to install.
+    static Panel LocalPanel();
+    static constexpr const char* kSignInPanel = "GameServicesSignIn";
+    static constexpr const char* kAcceptButton = "SignInAcceptButton";
+    static constexpr const char* kCancelButton = "SignInCancelButton";
 
     /// What the stand-in answers, for tests. Unset fields behave normally.
     struct TestAnswers {

@@ -34,7 +34,7 @@ const Color kViewText = Color::FromRGBA8(24, 28, 44);
 const Color kViewBody = Color::FromRGBA8(60, 66, 92);
 
 const char* english(VendorText id) {
-    static constexpr std::array<const char*, 12> kEnglish = {
+    static constexpr std::array<const char*, 16> kEnglish = {
         "Advertisement",
         "This is where an advert plays.",
         "Close",
@@ -48,6 +48,10 @@ const char* english(VendorText id) {
         "More games",
         "Other games from our studio are waiting for you.",
         "Open the store",
+        "Game services",
+        "Sign in to the game services as {0}?",
+        "Sign in",
+        "Cancel",
     };
     auto i = static_cast<size_t>(id);
     return i < kEnglish.size() ? kEnglish[i] : "";

@@ -33,6 +33,10 @@ enum class VendorText {
     MoreGamesTitle,   ///< the cross-promotion page's title
     MoreGamesBody,    ///< its line
     MoreGamesOpen,    ///< "Open the store"
+    SignInTitle,      ///< the game services' sign-in panel
+    SignInBody,       ///< "Sign in to the game services as {0}?"
+    SignInAccept,     ///< "Sign in"
+    SignInCancel,     ///< "Cancel"
 };
 
 class VendorPanel {

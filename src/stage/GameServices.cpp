@@ -26,6 +26,7 @@
 #include "ui/AudioManager.h"
 #include "ui/Localization.h"
 #include "ui/LocalizationTextIds.h"
+#include "ui/NoticePopup.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -122,6 +123,10 @@ std::string vendorText(VendorText id, const std::string& value, engine::Text* la
         {VendorText::MoreGamesTitle, static_cast<int>(UIText::MORE_GAMES)},
         {VendorText::MoreGamesBody, static_cast<int>(StartupText::MORE_GAMES_BODY)},
         {VendorText::MoreGamesOpen, static_cast<int>(StartupText::OPEN_STORE)},
+        {VendorText::SignInTitle, static_cast<int>(OnlineText::GAME_SERVICES)},
+        {VendorText::SignInBody, static_cast<int>(OnlineText::SIGN_IN_AS)},
+        {VendorText::SignInAccept, static_cast<int>(Text::SIGNIN)},
+        {VendorText::SignInCancel, NoticePopup::INDEX_CANCEL_TEXT},
     };
     Localization* loc = Localization::Instance();
     if (!loc) return {};
@@ -164,6 +169,7 @@ void GameServices::Install() {
         return clock ? clock->Playtime() : 0;
     };
     VendorPanel::Texts = vendorText;
+    GameServicesSignIn::SetPanel(GameServicesSignIn::LocalPanel());
     IntroScene::Register();
     AgreePopup::RegisterScene();
     LoadingScene::Register();

@@ -29,6 +29,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "online/OnlinePopups.h"
 #include "platform/AtomicFile.h"
 #include "stage/GameScene.h"
 #include "stage/GameServices.h"
@@ -183,6 +184,7 @@ void registerTemplates() {
     store.RegisterTemplate(BallData::kBallTemplate, buildBall);
     StagePopups::Register();
     MenuTemplates::Register();
+    OnlinePopups::Register();
 }
 
 /// The services every scene of the game relies on, created once and kept across scenes.

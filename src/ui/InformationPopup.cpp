@@ -113,9 +113,9 @@ void InformationPopup::SignInBtnCallback() {
 engine::Routine InformationPopup::signInRoutine() {
     m_isSignin = true;
     if (engine::GameObject* o = m_signInObject.get()) o->SetActive(true);
-    ServerManager* server = ServerManager::Instance();
-    UserManager* user = UserManager::Instance();
-    if (server) server->SignIn(user ? user->Token() : std::string{}, {}, {});
+    // Through the profile, so the account's copy is reconciled and its token kept.
+    if (UserManager* user = UserManager::Instance()) user->SignIn();
+    ServerManager* server = nullptr;
     float waited = 0.f;
     while (waited < kSignInWait) {
         co_await engine::WaitForSecondsRealtime(1.f);
@@ -156,8 +156,15 @@ void InformationPopup::SaveBtnCallback() {
 void InformationPopup::LoadBtnCallback() {
     sound(true);
     if (!online()) return;
-    // Choosing between the device's and the server's copy belongs to the sign-in flows.
-    NoticePopup::ComingSoonShow();
+    UserManager* user = UserManager::Instance();
+    LoadingPanel* panel = m_loadingPanel.get();
+    if (!user || !panel) return;
+    panel->Show(LoadingPanel::kDefaultMaxTime, {});
+    engine::Weak<LoadingPanel> weak = panel;
+    auto hide = [weak] {
+        if (LoadingPanel* p = weak.get()) p->Hide();
+    };
+    user->LoadFromServerWithPopup(hide, hide);
 }
 
 void InformationPopup::CSBtnCallback() {

@@ -34,6 +34,14 @@ void LoadingPanel::Hide() {
     m_hideFlag = true;
 }
 
+void LoadingPanel::Cancel() {
+    StopCoroutine(m_routine);
+    m_routine = {};
+    m_action = {};
+    m_time = 0.f;
+    finish();
+}
+
 engine::Routine LoadingPanel::run() {
     while (true) {
         co_await engine::WaitForSecondsRealtime(kStep);

@@ -27,6 +27,8 @@ class LoadingPanel : public engine::Behaviour {
     void Show(float maxTime, std::function<void()> action = {});
     /// Hides now when the minimum has passed, else when it passes.
     void Hide();
+    /// Takes the panel away at once without running its action (its popup is closing).
+    void Cancel();
     bool isActive() const { return m_isActive; }
     /// Seconds shown so far.
     float shownTime() const { return m_time; }

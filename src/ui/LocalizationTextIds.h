@@ -265,3 +265,13 @@ enum class StartupText : int32_t {
     AGREE_BOTH = 11016,
     STAGE_BROKEN = 11017,  // a stage whose map is missing or damaged
 };
+
+/// The rankings, the nickname and account popups and the sign-in panel (12700..12899).
+enum class OnlineText : int32_t {
+    LAST_WEEK_TOP = 12700,
+    NICKNAME_PLACEHOLDER = 12701,
+    DELETION_PENDING = 12702,
+    GAME_SERVICES = 12703,
+    SIGN_IN_AS = 12704,  // "{0}" = the platform's player
+    NO_RANKING = 12705,
+};

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -193,6 +194,22 @@ VerticalScroll MakeVerticalScroll(const std::string& name, engine::Transform* pa
     v.scroll->movementType = engine::ScrollRect::MovementType::Clamped;
     v.scroll->SetContent(v.content);
     return v;
+}
+
+TextInput MakeInput(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                    engine::TextAnchor align) {
+    TextInput out;
+    RectTransform* box = Box(name, parent, x, y, w, h);
+    AddImage(box, {Panel().sprite, kColors.text}, true, true);
+    out.field = box->gameObject()->AddComponent<engine::InputField>();
+    const float inset = 24.f, textHeight = h - 20.f;
+    engine::Text* text = AddLabel(Box("Text", box, inset, 10.f, w - 2.f * inset, textHeight), "", 34,
+                                  kColors.bar, align, false);
+    out.placeholder = AddLabel(Box("Placeholder", box, inset, 10.f, w - 2.f * inset, textHeight), "", 30,
+                               kColors.gray, align, false);
+    out.field->SetTextComponent(text);
+    out.field->SetPlaceholder(out.placeholder);
+    return out;
 }
 
 engine::GameObject* MakePopupCanvas(const std::string& name, engine::Transform* parent) {

@@ -15,6 +15,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Image;
+class InputField;
 class ParticleSystem;
 class RectTransform;
 class ScrollRect;
@@ -105,6 +106,14 @@ struct VerticalScroll {
 };
 VerticalScroll MakeVerticalScroll(const std::string& name, engine::Transform* parent, float x, float y,
                                   float w, float h, bool active = true);
+/// A one-line text entry: a light box, its text and the placeholder (shown while it is empty),
+/// both aligned `align`; the box catches touches.
+struct TextInput {
+    engine::InputField* field = nullptr;
+    engine::Text* placeholder = nullptr;
+};
+TextInput MakeInput(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
+                    engine::TextAnchor align);
 
 /// The frame every popup of the game shares: its own canvas drawn by the main camera (the
 /// screen manager gives it its sorting order), a dim layer that takes every touch outside the

@@ -22,6 +22,7 @@
 #include "platform/CrossPromotion.h"
 #include "platform/DataFolder.h"
 #include "platform/DeviceTools.h"
+#include "platform/GameServicesSignIn.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Settings.h"
 #include "platform/WebPage.h"
@@ -51,6 +52,8 @@ class AdapterTest : public ::testing::Test {
         AnalyticsUtility::ClearSent();
         WebPage::ClearRequested();
         GameServices::Install();
+        // The start-up's automatic sign-in is accepted at once, without its panel.
+        GameServicesSignIn::SetPanel(nullptr);
         for (const char* name : {"A", "B", "C", "TestGame"}) engine::SceneManager::Register(name, [] {});
         engine::SceneManager::LoadSceneNow("A");
     }

@@ -75,6 +75,8 @@ class StartupTest : public ::testing::Test {
         GameScene::CurrencyStage = -1;
         app = std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
         GameServices::Install();
+        // The start-up's automatic sign-in is accepted at once, without its panel.
+        GameServicesSignIn::SetPanel(nullptr);
     }
     void Restart() {
         app.reset();

@@ -9,6 +9,7 @@
 #include "platform/AdvertService.h"
 #include "platform/ConsentService.h"
 #include "platform/CrossPromotion.h"
+#include "platform/GameServicesSignIn.h"
 #include "stage/GameScene.h"
 #include "ui/AgreePopup.h"
 #include "ui/NoticePopup.h"
@@ -69,7 +70,8 @@ engine::Button* FormAnswerer::nextButton() const {
     // The agreement: every box first, then confirm.
     if (AgreePopup* agree = AgreePopup::Current(); agree && !agree->isConfirmed())
         return namedButton(agree->bothAgreed() ? AgreePopup::kConfirmButton : AgreePopup::kAllAgreeButton);
-    for (const char* name : {ConsentService::kAcceptButton, CrossPromotion::kCloseButton})
+    for (const char* name :
+         {ConsentService::kAcceptButton, CrossPromotion::kCloseButton, GameServicesSignIn::kAcceptButton})
         if (ButtonCentre(name, at)) return namedButton(name);
     if (AdvertService* ads = AdvertService::Get(); ads && ads->panel() && ads->rewardedSecondsLeft() <= 0.f)
         if (ButtonCentre(AdvertService::kCloseButton, at)) return namedButton(AdvertService::kCloseButton);

@@ -2,9 +2,9 @@
 // Answers the forms that start-up and adverts put in front of the player, through the real UI
 // (a finger down and up on the button, as a player would), so headless runs, screenshots and the
 // autoplay bot never stall: the terms agreement (agree to all, then confirm), the consent form
-// (accept), an interstitial advert (close), a rewarded advert (close once the reward is earned)
-// and the cross-promotion page (close), and a notice that holds the stage before its first turn
-// (an unreadable save, say). Each form is answered `settleFrames` after it appears.
+// (accept), the game services' sign-in panel (sign in), an interstitial advert (close), a rewarded advert
+// (close once the reward is earned) and the cross-promotion page (close), and a notice that holds the stage
+// before its first turn (an unreadable save, say). Each form is answered `settleFrames` after it appears.
 // Kept across scenes; one per run.
 
 #include <string>

@@ -7,12 +7,15 @@
 #include "app/AnalyticsUtility.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "online/ServerManager.h"
+#include "platform/Settings.h"
 #include "profile/Preferences.h"
 #include "profile/RewardType.h"
 #include "profile/TimeManager.h"
@@ -20,6 +23,7 @@
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
 #include "stage/data/StageData.h"
+#include "stage/field/BlockData.h"
 #include "stage/screen/InGameScene.h"
 #include "stage/screen/StageFlow.h"
 #include "ui/AudioManager.h"
@@ -38,6 +42,8 @@ constexpr float kWidth = 620.f, kHeight = 860.f;
 constexpr int kStageText = 2012;
 constexpr int kFirstGiftText = 7127;
 constexpr int kReviewTitle = 34, kReviewMain = 68;
+/// Clearing one of these stages unlocks its platform achievement.
+constexpr int kAchievementStages[] = {3, 10, 30, 50, 100, 200, 300, 500, 700, 1000};
 /// Steps of the gauge animation, each one frame of 60 per second.
 constexpr int kGaugeSteps = 30;
 
@@ -157,6 +163,9 @@ void ResultPopup::openCleared() {
         }
     }
 
+    if (user && g && g->m_type == ContentsType::Normal) submitRankings(*user, best);
+    unlockAchievement(m_stage);
+
     if (!m_isFirstClear || !user) {
         show(rewardBox, false);
         return;
@@ -175,6 +184,31 @@ void ResultPopup::openCleared() {
          std::to_string(now - (g ? g->fb_startPlaytime : 0)), std::to_string(now),
          std::to_string(Preferences::GetInt(Preferences::STAT_ITEM_COUNT)), std::to_string(user->Coin()),
          std::to_string(g ? g->fb_shootingCount : 0)});
+}
+
+void ResultPopup::submitRankings(UserManager& user, int best) const {
+    const bool starsRose = m_star > best;
+    if (m_isFirstClear && user.IsLeaderboardUpdate(ServerManager::Weekly)) {
+        if (starsRose) user.UpdateLeaderboard(ServerManager::Manually, user.GetStars());
+        user.UpdateLeaderboard(ServerManager::Weekly, BlockData::TotalCount);
+    } else if (starsRose && user.IsLeaderboardUpdate(ServerManager::Manually)) {
+        user.UpdateLeaderboard(ServerManager::Manually, user.GetStars());
+    }
+}
+
+void ResultPopup::unlockAchievement(int stage) {
+    // The platform's identifiers are settings ("achievementStage10", ...); a stage without one
+    // unlocks nothing.
+    if (std::find(std::begin(kAchievementStages), std::end(kAchievementStages), stage) ==
+        std::end(kAchievementStages))
+        return;
+    const std::string id = Settings::GetString("achievementStage" + std::to_string(stage));
+    ServerManager* server = ServerManager::Existing();
+    if (id.empty()) {
+        engine::Log::Warning("ResultPopup - no achievement is configured for stage {0}", stage);
+        return;
+    }
+    if (server) server->UnlockAchievement(id);
 }
 
 // ---- the result routine -----------------------------------------------------------------------------------

@@ -23,6 +23,8 @@ class Transform;
 struct Sprite;
 }  // namespace engine
 
+class UserManager;
+
 class ResultPopup : public UIScreen {
   public:
     static constexpr const char* kName = "GameResult";
@@ -65,6 +67,11 @@ class ResultPopup : public UIScreen {
   private:
     void openFailed();
     void openCleared();
+    /// A cleared normal stage's scores: on a first clear the weekly blocks (after the stars when
+    /// they rose), otherwise the stars when they rose above `best`.
+    void submitRankings(UserManager& user, int best) const;
+    /// The platform achievement of `stage`, for the stages that have one.
+    static void unlockAchievement(int stage);
     engine::Routine resultRoutine();
     engine::Routine gaugeRoutine(float from, float to);
     void setGauge(float fill);
