@@ -17,6 +17,7 @@
 #include "platform/Reachability.h"
 #include "profile/UserManager.h"
 #include "ui/AudioManager.h"
+#include "ui/HelpPopup.h"
 #include "ui/LoadingPanel.h"
 #include "ui/LocalizationTextIds.h"
 #include "ui/MenuKit.h"
@@ -192,12 +193,10 @@ void RankingPopup::ManuallyBtnCallback() {
 
 void RankingPopup::HelpBtnCallback() {
     sound(true);
-    // The help pages of the selected ranking (its type goes as the popup's extra value).
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->HasTemplate(UIScreens::POPUP_HELP, true))
-        ui->ShowPopup(UIScreens::POPUP_HELP, m_type);
+    if (m_type == ServerManager::Weekly)
+        HelpPopup::WeeklyShow();
     else
-        NoticePopup::ComingSoonShow();
+        HelpPopup::ManuallyShow();
 }
 
 void RankingPopup::RenameBtnCallback() {

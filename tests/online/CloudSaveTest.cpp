@@ -65,14 +65,6 @@ class CloudSaveTest : public OnlineTest {
         auto text = server.storage().LoadGame(account->id, "main");
         return text ? UserData::FromJson(*text) : std::nullopt;
     }
-    /// Opens stage 1 so the game scene is in play.
-    void EnterPlay() {
-        app->assets().SetRoots({BV_SOURCE_ASSETS, BV_GENERATED_ASSETS});
-        GameScene::CurrencyStage = 1;
-        StageScene::Register();
-        engine::SceneManager::LoadSceneNow(StageScene::kSceneName);
-        ASSERT_TRUE(Until([] { return GameScene::IsActive; }));
-    }
 };
 
 TEST_F(CloudSaveTest, AGuestsFirstSignInKeepsItsProgressRegistersANicknameAndUploads) {

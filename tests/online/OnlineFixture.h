@@ -11,14 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "engine/assets/AssetStore.h"
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/Application.h"
+#include "engine/core/SceneManager.h"
 #include "platform/DataFolder.h"
 #include "platform/GameServicesSignIn.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ProtectedStorage.h"
 #include "platform/Reachability.h"
 #include "platform/Settings.h"
+#include "stage/GameScene.h"
+#include "stage/StageScene.h"
 #include "support/LocalGameServer.h"
 #include "support/RealTimePump.h"
 #include "support/TempDir.h"
@@ -66,6 +70,14 @@ class OnlineTest : public OnlineServerHolder, public ::testing::Test {
     bool Until(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
         return PumpUntil(*app, done, limit);
+    }
+    /// Opens stage 1 so the game scene is in play (its screens and popups loaded).
+    void EnterPlay() {
+        app->assets().SetRoots({BV_SOURCE_ASSETS, BV_GENERATED_ASSETS});
+        GameScene::CurrencyStage = 1;
+        StageScene::Register();
+        engine::SceneManager::LoadSceneNow(StageScene::kSceneName);
+        ASSERT_TRUE(Until([] { return GameScene::IsActive; }));
     }
     /// Frames for about `ms` of real time.
     void Pump(int ms) {
