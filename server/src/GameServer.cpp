@@ -35,6 +35,13 @@ void configure(httplib::Server& server, size_t maxRequestBytes, int threads) {
 }
 }  // namespace
 
+std::string AnswerRequest(GameService& service, const std::string& path,
+                          const std::multimap<std::string, std::string>& params) {
+    GameService::Form form;
+    for (const auto& [name, value] : params) form.emplace(name, value);  // the first of a repeated field
+    return service.Answer(path, form);
+}
+
 std::string DefaultGameSettings() {
     if (const char* assets = std::getenv("BRICKVOLLEY_ASSETS"); assets && *assets) {
         auto file = std::filesystem::path(assets) / "config" / "settings.json";
@@ -64,16 +71,9 @@ GameServer::GameServer(ServerOptions options, GameService::Clock clock) : option
     serveTime(*api_, *service_);
     GameService* service = service_.get();
     auto handler = [service](const httplib::Request& req, httplib::Response& res) {
-        GameService::Form form;
-        for (const auto& [name, value] : req.params)
-            form.emplace(name, value);  // the first of a repeated field
-        res.set_content(service->Handle(req.path, form).dump(), "application/json");
+        res.set_content(AnswerRequest(*service, req.path, req.params), "application/json");
     };
-    for (const char* path :
-         {"/user/info", "/user/auth", "/user/nick", "/user/out", "/user/cancel", "/game/save", "/game/get",
-          "/game/reward", "/game/receive", "/leaderboard/info", "/leaderboard/save", "/leaderboard/range",
-          "/leaderboard/pre_range", "/leaderboard/user_data", "/leaderboard/get"})
-        api_->Post(path, handler);
+    for (const std::string& path : GameService::Paths()) api_->Post(path, handler);
     if (options_.timePort >= 0) {
         time_ = std::make_unique<httplib::Server>();
         configure(*time_, 1024, 4);

@@ -4,6 +4,7 @@
 // the first. Binds to loopback unless told otherwise. Start() binds and returns; the ports are
 // known from then on; Stop() ends both servers and waits for them.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +62,11 @@ class GameServer {
     std::string caFile_;
     int port_ = 0, timePort_ = -1;
 };
+
+/// The answer text to one request to the game's API: its path and its parameters as cpp-httplib
+/// read them (the query and the form body); the first of a repeated name counts.
+std::string AnswerRequest(GameService& service, const std::string& path,
+                          const std::multimap<std::string, std::string>& params);
 
 /// The settings file of the game next to this build (its source assets), or $BRICKVOLLEY_ASSETS's.
 std::string DefaultGameSettings();

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/core/JsonText.h"
 #include "online/Crypto.h"
 
 namespace bvserver {
@@ -30,25 +31,6 @@ constexpr int64_t kMaxDelayDays = 365;
 constexpr int64_t kMaxRangeRows = 100;
 constexpr int64_t kMaxScore = 2147483647;  // the game reads scores as 32-bit values
 constexpr int64_t kSecondsPerDay = 86400;
-
-const std::vector<std::string>& paths() {
-    static const std::vector<std::string> list = {"/user/info",
-                                                  "/user/auth",
-                                                  "/user/nick",
-                                                  "/user/out",
-                                                  "/user/cancel",
-                                                  "/game/save",
-                                                  "/game/get",
-                                                  "/game/reward",
-                                                  "/game/receive",
-                                                  "/leaderboard/info",
-                                                  "/leaderboard/save",
-                                                  "/leaderboard/range",
-                                                  "/leaderboard/pre_range",
-                                                  "/leaderboard/user_data",
-                                                  "/leaderboard/get"};
-    return list;
-}
 
 json answer(int code) {
     return json{{"result_code", code}};
@@ -88,12 +70,6 @@ std::string hex(const unsigned char* bytes, size_t n) {
     return out;
 }
 
-std::string hashToken(const std::string& token) {
-    unsigned char digest[SHA256_DIGEST_LENGTH];
-    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
-    return hex(digest, sizeof digest);
-}
-
 std::string newToken() {
     unsigned char bytes[kTokenBytes];
     if (RAND_bytes(bytes, sizeof bytes) != 1) throw StorageError("no random bytes for a token");
@@ -127,6 +103,15 @@ json faultAnswer(const Account& a, int64_t now) {
     return j;
 }
 
+/// A JSON field of a request, read without trusting it: text that is not JSON, a number beyond
+/// range or nesting deeper than the game ever writes gives none (the caller answers -9), never an
+/// exception. The callers cap the size before.
+std::optional<json> readJson(const std::string& text) {
+    json value;
+    if (!engine::JsonText::Parse(text, value)) return std::nullopt;
+    return value;
+}
+
 json rankJson(const RankEntry& e) {
     return {{"rank", e.rank}, {"score", e.score}, {"user_data", e.entry}};
 }
@@ -147,8 +132,33 @@ GameService::GameService(Storage& storage, ServerConfig config, Clock now)
         };
 }
 
+const std::vector<std::string>& GameService::Paths() {
+    static const std::vector<std::string> list = {"/user/info",
+                                                  "/user/auth",
+                                                  "/user/nick",
+                                                  "/user/out",
+                                                  "/user/cancel",
+                                                  "/game/save",
+                                                  "/game/get",
+                                                  "/game/reward",
+                                                  "/game/receive",
+                                                  "/leaderboard/info",
+                                                  "/leaderboard/save",
+                                                  "/leaderboard/range",
+                                                  "/leaderboard/pre_range",
+                                                  "/leaderboard/user_data",
+                                                  "/leaderboard/get"};
+    return list;
+}
+
+std::string GameService::TokenHash(const std::string& token) {
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    return hex(digest, sizeof digest);
+}
+
 bool GameService::IsKnownPath(const std::string& path) {
-    return std::find(paths().begin(), paths().end(), path) != paths().end();
+    return std::find(Paths().begin(), Paths().end(), path) != Paths().end();
 }
 
 GameService::Round GameService::WeeklyRound(int64_t time) const {
@@ -165,6 +175,12 @@ json GameService::Handle(const std::string& path, const Form& form) {
         std::fprintf(stderr, "brickvolley-server: %s failed in the storage: %s\n", path.c_str(), e.what());
         return answer(kServer);
     }
+}
+
+std::string GameService::Answer(const std::string& path, const Form& form) {
+    // Every string of an answer passed the checks above or came from the game's own JSON; should a
+    // stored text still hold a byte that is not UTF-8, it is sent replaced rather than thrown on.
+    return Handle(path, form).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool GameService::rateLimited(int64_t accountId, int64_t now) {
@@ -210,7 +226,7 @@ json GameService::handle(const std::string& path, const Form& form) {
         if (!account) account = storage_.CreateAccount(*userId, now);
         if (isBanned(*account, now) || isWithdrawn(*account)) return faultAnswer(*account, now);
         std::string token = newToken();
-        storage_.PutToken(hashToken(token), account->id, now + config_.tokenLifetimeSeconds);
+        storage_.PutToken(TokenHash(token), account->id, now + config_.tokenLifetimeSeconds);
         json j = answer(kSuccess);
         j["user_data"] = {{"user_token", token}, {"nickname", account->nickname}};
         return j;
@@ -221,7 +237,7 @@ json GameService::handle(const std::string& path, const Form& form) {
     if (!token || token->size() != 2 * kTokenBytes || !plainText(*token, 2 * kTokenBytes, ""))
         return answer(kParam);
     Caller caller;
-    caller.tokenHash = hashToken(*token);
+    caller.tokenHash = TokenHash(*token);
     auto row = storage_.FindToken(caller.tokenHash);
     if (!row || row->expiresAt <= now) return answer(kToken);
     auto account = liveAccount(storage_.FindAccountById(row->accountId));
@@ -264,7 +280,8 @@ json GameService::handle(const std::string& path, const Form& form) {
         }
         auto data = field(form, "game_data");
         if (!data || data->empty() || data->size() > config_.maxGameDataBytes) return answer(kParam);
-        if (!json::accept(*data) || !json::parse(*data).is_object()) return answer(kParam);
+        // Only what the game can read back is kept: its own reader refuses deeper nesting too.
+        if (auto parsed = readJson(*data); !parsed || !parsed->is_object()) return answer(kParam);
         storage_.SaveGame(id, *key, *data, now);
         return answer(kSuccess);
     }
@@ -296,11 +313,11 @@ json GameService::handle(const std::string& path, const Form& form) {
     // registered, so a board never shows a name the nickname rules did not pass.
     auto entryText = [&]() -> std::optional<std::string> {
         auto text = field(form, "user_data");
-        if (!text || text->size() > kMaxEntryText || !json::accept(*text)) return std::nullopt;
-        json e = json::parse(*text);
-        if (!e.is_object()) return std::nullopt;
+        if (!text || text->size() > kMaxEntryText) return std::nullopt;
+        std::optional<json> e = readJson(*text);
+        if (!e || !e->is_object()) return std::nullopt;
         std::string national;
-        if (auto it = e.find("national_code"); it != e.end()) {
+        if (auto it = e->find("national_code"); it != e->end()) {
             if (!it->is_string()) return std::nullopt;
             national = it->get<std::string>();
             if (!national.empty() && !plainText(national, kMaxNationalCode, "")) return std::nullopt;

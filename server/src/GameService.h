@@ -1,7 +1,8 @@
 #pragma once
 // The game server's rules, one call per request: the path and its form fields in, the JSON answer
 // out ({"result_code": ..., ...}). Knows nothing of HTTP, so tests and the load test can drive it
-// directly. Thread-safe.
+// directly. Thread-safe. A field that carries JSON (the profile, a leaderboard entry) is read with
+// the game's own capped reader: malformed, too deep or out of range, it is a bad parameter.
 //
 // Result codes: 1 success; -9 bad parameters (also a wrong or stale auth code, an unknown game
 // code); -11 banned, -19 withdrawn (both answers carry the details: "ban_time", "release_time",
@@ -16,6 +17,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "ServerConfig.h"
 #include "Storage.h"
@@ -44,8 +46,14 @@ class GameService {
 
     /// The answer to one request to one of the game's paths (an unknown path gives -9).
     nlohmann::json Handle(const std::string& path, const Form& form);
+    /// Handle's answer as the text sent back (never throws on the text).
+    std::string Answer(const std::string& path, const Form& form);
+    /// The paths the game posts to, in the protocol's order.
+    static const std::vector<std::string>& Paths();
     /// Whether `path` is one the game posts to.
     static bool IsKnownPath(const std::string& path);
+    /// The form a token is stored in (its SHA-256 in hex); the plain token is never kept.
+    static std::string TokenHash(const std::string& token);
 
     /// The weekly round at `time`, with its start and end.
     struct Round {

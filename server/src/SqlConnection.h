@@ -38,6 +38,8 @@ class SqlConnection {
     virtual void Script(const std::string& sql) = 0;
     /// "sqlite" or "postgres".
     virtual const char* Dialect() const = 0;
+    /// Whether the database server dropped the connection; the next statement makes it again.
+    virtual bool Lost() const { return false; }
     /// The statement that opens a write transaction.
     virtual const char* BeginStatement() const { return "BEGIN"; }
 };

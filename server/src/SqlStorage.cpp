@@ -71,7 +71,7 @@ class SqlStorage final : public Storage {
             SqlConnection* db;
             ~Release() { s->release(db); }
         } release{this, db};
-        db->Exec(db->BeginStatement());
+        begin(*db);
         try {
             auto result = f(*db);
             db->Exec("COMMIT");
@@ -82,6 +82,17 @@ class SqlStorage final : public Storage {
             } catch (const StorageError&) {
             }
             throw;
+        }
+    }
+    /// Opens the transaction. A connection found dropped since its last use (nothing of the
+    /// operation has run yet) is made again and asked once more, so a database restarted between
+    /// two requests costs the next one nothing.
+    static void begin(SqlConnection& db) {
+        try {
+            db.Exec(db.BeginStatement());
+        } catch (const StorageError&) {
+            if (!db.Lost()) throw;
+            db.Exec(db.BeginStatement());
         }
     }
     SqlConnection* acquire() {

@@ -161,6 +161,9 @@ class GameServiceRules {
             GameService::Form form;
         };
         const std::string big(config.maxGameDataBytes + 1, ' ');
+        // Small, but nested deeper than the game's own reader takes: kept, the profile could never
+        // be read back.
+        const std::string deep = "{\"a\":" + std::string(100, '[') + std::string(100, ']') + "}";
         const Case cases[] = {
             {"/user/info", {{"auth_code", "garbage"}, {"platform", "google"}, {"user_id", "v"}}},
             {"/user/info", {{"auth_code", AuthCode(now - 601)}, {"platform", "google"}, {"user_id", "v"}}},
@@ -175,6 +178,8 @@ class GameServiceRules {
             {"/game/save", {{"user_token", t}, {"game_key", "main"}, {"game_data", "[1]"}}},
             {"/game/save",
              {{"user_token", t}, {"game_key", "main"}, {"game_data", "{\"a\":\"" + big + "\"}"}}},
+            {"/game/save", {{"user_token", t}, {"game_key", "main"}, {"game_data", deep}}},
+            {"/game/save", {{"user_token", t}, {"game_key", "main"}, {"game_data", R"({"a":1e999})"}}},
             {"/game/save", {{"user_token", t}, {"game_key", "../x"}, {"game_data", "{}"}}},
             {"/game/get", {{"user_token", t}}},
             {"/game/receive", {{"user_token", t}, {"reward_code", "none"}}},
@@ -190,6 +195,7 @@ class GameServiceRules {
               {"lb_code", w},
               {"user_data", R"({"national_code":"<script>"})"},
               {"score", "5"}}},
+            {"/leaderboard/user_data", {{"user_token", t}, {"lb_code", w}, {"user_data", R"({"n":[[[)"}}},
             {"/leaderboard/range",
              {{"user_token", t}, {"lb_code", w}, {"rank_start", "0"}, {"rank_end", "5"}}},
             {"/leaderboard/range",
@@ -206,6 +212,7 @@ class GameServiceRules {
             -9);
         EXPECT_EQ(Call("/user/auth", {{"user_token", std::string(64, 'a')}})["result_code"], -21)
             << "unknown token";
+        now += 60;  // a new minute: the cases above took this one's requests
         EXPECT_EQ(Call("/user/auth", {{"user_token", t}})["result_code"], 1)
             << "nothing above broke the account";
     }
@@ -300,6 +307,52 @@ TEST(GameServiceSqlite, AWithdrawnAccountIsDeletedAfterItsDelayUnlessCancelled) 
 }
 TEST(GameServiceSqlite, RewardsAreListedUntilReceivedOnce) {
     GameServiceRules("").RewardsAreListedUntilReceivedOnce();
+}
+
+TEST(GameServiceSqlite, AnAnswerIsAlwaysTextEvenForAStoredByteThatIsNotUtf8) {
+    // Nothing the service accepts holds such a byte; a database edited by hand may.
+    GameServiceRules rules("");
+    const std::string t = rules.SignUp("u");
+    rules.storage->SaveGame(rules.storage->FindAccount("u")->id, "main", "{\"a\":\"\xff\"}", rules.now);
+    GameService::Form form = {{"user_token", t}, {"game_key", "main"}, {"game_code", rules.config.gameCode}};
+    json answer = json::parse(rules.service->Answer("/game/get", form), nullptr, false);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer["result_code"], 1);
+    EXPECT_EQ(answer["game_data"]["main"], "{\"a\":\"\xef\xbf\xbd\"}") << "sent as U+FFFD";
+}
+
+TEST(GameServicePostgres, AConnectionTheDatabaseDroppedIsMadeAgainOnTheNextRequest) {
+    const std::string& url = PostgresCluster::Url();
+    if (url.empty()) GTEST_SKIP() << "the PostgreSQL server binaries are not installed";
+    // Whatever happens below, the cluster runs again for the tests after this one.
+    struct Restart {
+        ~Restart() { PostgresCluster::Start(); }
+    } restart;
+    GameServiceRules rules(url);
+    const std::string t = rules.SignUp("r");
+    auto save = [&](const std::string& data) {
+        return rules.Call("/game/save",
+                          {{"user_token", t}, {"game_key", "main"}, {"game_data", data}})["result_code"];
+    };
+    ASSERT_EQ(save(R"({"stage":3})"), 1);
+
+    // Restarted between two requests: the next one finds its connection dropped, makes it again
+    // and is served as if nothing happened.
+    ASSERT_TRUE(PostgresCluster::Stop());
+    ASSERT_TRUE(PostgresCluster::Start());
+    EXPECT_EQ(save(R"({"stage":4})"), 1);
+    EXPECT_EQ(rules.Call("/user/auth", {{"user_token", t}})["result_code"], 1);
+
+    // Down: every request answers the storage fault, and the server stays up.
+    ASSERT_TRUE(PostgresCluster::Stop());
+    EXPECT_EQ(save(R"({"stage":5})"), -99);
+    EXPECT_EQ(rules.Call("/game/get", {{"user_token", t}, {"game_key", "main"}})["result_code"], -99);
+
+    // Back: served again, and nothing of the failed save was kept.
+    ASSERT_TRUE(PostgresCluster::Start());
+    json got = rules.Call("/game/get", {{"user_token", t}, {"game_key", "main"}});
+    EXPECT_EQ(got["result_code"], 1);
+    EXPECT_EQ(got["game_data"]["main"], R"({"stage":4})");
 }
 
 TEST(GameServicePostgres, EveryRuleHoldsOnPostgres) {

@@ -1,6 +1,7 @@
 #pragma once
 // A throwaway PostgreSQL cluster for the storage tests: initdb and pg_ctl in a temporary folder,
 // listening on a Unix socket in that folder only (no TCP port at all), stopped and removed at exit.
+// A test may stop it (at once, as a crash does) and start it again to see a dropped connection.
 // Available only when the PostgreSQL server binaries are installed; Url() is empty otherwise, and
 // the tests that need it skip. As root the cluster runs as the "postgres" user, since PostgreSQL
 // refuses to run as root.
@@ -15,12 +16,22 @@
 class PostgresCluster {
   public:
     /// The connection URL of the shared cluster (started on first use), or empty.
-    static const std::string& Url() {
-        static PostgresCluster cluster;
-        return cluster.url_;
-    }
+    static const std::string& Url() { return Shared().url_; }
+    /// Stops the cluster at once, as a crash or a cut network does (connections are dropped);
+    /// false when it is not running.
+    static bool Stop() { return Shared().run(Shared().stop_); }
+    /// Starts it again on the same socket.
+    static bool Start() { return Shared().run(Shared().start_); }
 
   private:
+    static PostgresCluster& Shared() {
+        static PostgresCluster cluster;
+        return cluster;
+    }
+    bool run(const std::string& command) const {
+        return !command.empty() && std::system(command.c_str()) == 0;
+    }
+
     PostgresCluster() {
         namespace fs = std::filesystem;
         std::string bin;
@@ -42,10 +53,9 @@ class PostgresCluster {
         std::string quiet = " >" + dir_ + "/setup.log 2>&1";
         if (std::system((as + bin + "/initdb -N -A trust -U bv -D " + data + quiet).c_str()) != 0) return;
         std::string options = "-c listen_addresses='' -k " + dir_ + " -p 5432 -c fsync=off";
-        if (std::system((as + bin + "/pg_ctl -w -t 20 -D " + data + " -o \"" + options + "\" -l " + dir_ +
-                         "/server.log start" + quiet)
-                            .c_str()) != 0)
-            return;
+        start_ = as + bin + "/pg_ctl -w -t 20 -D " + data + " -o \"" + options + "\" -l " + dir_ +
+                 "/server.log start" + quiet;
+        if (!run(start_)) return;
         stop_ = as + bin + "/pg_ctl -w -m immediate -D " + data + " stop" + quiet;
         url_ = "postgresql:///postgres?host=" + dir_ + "&port=5432&user=bv";
     }
@@ -59,5 +69,5 @@ class PostgresCluster {
         }
     }
 
-    std::string dir_, url_, stop_;
+    std::string dir_, url_, start_, stop_;
 };
