@@ -110,6 +110,10 @@ void LabelCheck::CheckLabel(engine::Text* t) {
     m_labels.insert(path);
 
     const std::string plain = withoutTags(t->text);
+    // A counted text put on screen without its count ("{0, plural, one {...").
+    if (Localization::IsPluralPattern(plain))
+        add(LabelProblem::Kind::MissingText, path,
+            engine::Format("a plural text shown unfilled: \"{0}\"", plain));
     engine::FontLibrary& fonts = engine::FontLibrary::Get();
     if (!fonts.HasGlyphs(plain, t->language))
         add(LabelProblem::Kind::MissingGlyph, path,
@@ -137,10 +141,32 @@ void LabelCheck::CheckLabel(engine::Text* t) {
     engine::Vector2Int m = fonts.Measure(request);
     const float overX = static_cast<float>(m.x) - r.width * scale;
     const float overY = static_cast<float>(m.y) - r.height * scale;
-    if (overX > kOverflowTolerancePixels || overY > kOverflowTolerancePixels)
+    if (overX > kOverflowTolerancePixels || overY > kOverflowTolerancePixels) {
         add(LabelProblem::Kind::Overflow, path,
             engine::Format("by {0} x {1} px at {2} px in {3} x {4}: \"{5}\"",
                            static_cast<int>(std::ceil(std::max(overX, 0.f))),
                            static_cast<int>(std::ceil(std::max(overY, 0.f))), pixels,
                            static_cast<int>(r.width), static_cast<int>(r.height), plain));
+        return;
+    }
+    // A word too long for the box even at the smallest size is cut in two ("Informatione/n").
+    if (request.wrapWidth == 0 || !engine::Text::SpacesSeparateWords(t->language)) return;
+    request.wrapWidth = 0;
+    size_t start = 0;
+    while (start < plain.size()) {
+        size_t end = plain.find_first_of(" \n", start);
+        if (end == std::string::npos) end = plain.size();
+        if (end > start) {
+            request.text = plain.substr(start, end - start);
+            const float over = static_cast<float>(fonts.Measure(request).x) - r.width * scale;
+            if (over > kOverflowTolerancePixels) {
+                add(LabelProblem::Kind::Overflow, path,
+                    engine::Format(
+                        "the word \"{0}\" is broken across lines: {1} px too wide at {2} px in {3}",
+                        request.text, static_cast<int>(std::ceil(over)), pixels, static_cast<int>(r.width)));
+                return;
+            }
+        }
+        start = end + 1;
+    }
 }

@@ -150,7 +150,7 @@ std::string Localization::GetPlural(int key, long long count, engine::Text* text
 
 std::string Localization::FormatCount(const std::string& pattern, long long count,
                                       LocalizationType language) {
-    if (pattern.find("plural") == std::string::npos) return engine::Format(pattern, count);
+    if (!IsPluralPattern(pattern)) return engine::Format(pattern, count);
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(std::string(FontLanguage(language)), status);
     UParseError where{};

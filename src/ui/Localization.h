@@ -88,10 +88,16 @@ class Localization : public SceneService<Localization, false> {
     /// GetText with "{0}" removed (labels that show a value elsewhere or none).
     std::string GetTextWithoutValue(int key, engine::Text* text = nullptr) const;
     /// GetText with its "{0}", "{1}", ... replaced by `args`.
+    /// A counted text (a plural pattern, see GetPlural) given one whole number takes its form.
     template <class K, class... A>
     std::string GetFormat(K key, engine::Text* text, const A&... args) const {
-        return engine::Format(GetText(key, text), args...);
+        std::string s = GetText(key, text);
+        if constexpr (sizeof...(A) == 1 && (std::is_integral_v<A> && ...))
+            if (IsPluralPattern(s)) return FormatCount(s, static_cast<long long>(args)..., _languageCode);
+        return engine::Format(s, args...);
     }
+    /// Whether a looked-up text is a plural pattern ("{0, plural, ...}").
+    static bool IsPluralPattern(std::string_view s) { return s.find(", plural,") != std::string_view::npos; }
     /// A lookup that found no text: the ID, the language asked for, and the label's object path
     /// when a label was passed.
     struct MissingLookup {

@@ -66,6 +66,8 @@ TEST_F(LabelCheckTest, FindsEachFaultAndSaysWhereAndByHowMuch) {
     engine::Text* spill = Label("Spill", "Supercalifragilistic expialidocious", 120.f, 40.f, 32, 24);
     Label("Tiny", "Paused", 300.f, 60.f, 12, 12);
     Label("Box", "Ball \xEE\x80\x80", 300.f, 60.f);  // U+E000: no font has it
+    Label("Raw", "{0, plural, one {# ruby} other {# rubies}}", 600.f, 60.f);
+    Label("Cut", "Informationen", 100.f, 200.f, 30, 30);  // fits only cut in two
     // Not shown: inactive, faded by a group, transparent, empty.
     Label("Hidden", "\xEE\x80\x80", 10.f, 10.f, 8, 8)->gameObject()->SetActive(false);
     engine::Text* faded = Label("Faded", "\xEE\x80\x80", 10.f, 10.f, 8, 8);
@@ -77,9 +79,13 @@ TEST_F(LabelCheckTest, FindsEachFaultAndSaysWhereAndByHowMuch) {
     LabelCheck check;
     check.Begin("Sample", LocalizationType::de);
     check.CheckShown();
-    ASSERT_EQ(kinds(check), (std::vector<Kind>{Kind::Overflow, Kind::TooSmall, Kind::MissingGlyph}));
-    EXPECT_EQ(check.checks(), 4);
-    EXPECT_EQ(check.labels(), 4);
+    ASSERT_EQ(kinds(check), (std::vector<Kind>{Kind::Overflow, Kind::TooSmall, Kind::MissingGlyph,
+                                               Kind::MissingText, Kind::Overflow}));
+    EXPECT_EQ(check.checks(), 6);
+    EXPECT_EQ(check.labels(), 6);
+    EXPECT_NE(check.problems()[4].detail.find("the word \"Informationen\" is broken across lines"),
+              std::string::npos)
+        << check.problems()[4].detail;
     const LabelProblem& over = check.problems()[0];
     EXPECT_EQ(over.label, "Canvas/Spill");
     EXPECT_EQ(over.language, LocalizationType::de);
@@ -92,8 +98,8 @@ TEST_F(LabelCheckTest, FindsEachFaultAndSaysWhereAndByHowMuch) {
     // The same labels read again in another language count as new readings, not new labels.
     check.Begin("Sample", LocalizationType::fr);
     check.CheckShown();
-    EXPECT_EQ(check.checks(), 8);
-    EXPECT_EQ(check.labels(), 4);
+    EXPECT_EQ(check.checks(), 12);
+    EXPECT_EQ(check.labels(), 6);
 }
 
 TEST_F(LabelCheckTest, ALookupWithoutTextIsChargedToTheScreenThatMadeIt) {

@@ -274,6 +274,10 @@ TEST_F(LocalizationTest, CountsTakeThePluralFormOfTheirLanguage) {
     EXPECT_EQ(Localization::FormatCount("{0, plural, one {# x}", 2, LT::en), "{0, plural, one {# x}");
     EXPECT_TRUE(log.Contains("cannot be read"));
     EXPECT_EQ(Localization::FormatCount("{0} x", 2, LT::en), "2 x");
+    // GetFormat with one whole number counts too.
+    l->ChangeLanguageCode(LT::en);
+    EXPECT_EQ(l->GetFormat(UIText::BUY_FOR_RUBIES, nullptr, 1), "Buy for 1 ruby?");
+    EXPECT_EQ(l->GetFormat(UIText::BUY_FOR_RUBIES, nullptr, 1500), "Buy for 1,500 rubies?");
 }
 
 TEST_F(LocalizationTest, LocalisedPictureFallsBackToEnglish) {

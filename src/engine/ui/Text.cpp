@@ -80,8 +80,25 @@ int Text::wrapPixels(const Rect& r, float ps) const {
 }
 
 bool Text::fits(int size, const Rect& r, float ps) {
-    Vector2Int m = FontLibrary::Get().Measure(request(parsed().plain, toPixels(size, ps), wrapPixels(r, ps)));
-    return m.x <= r.width * ps + 0.5f && m.y <= r.height * ps + 0.5f;
+    const std::string& plain = parsed().plain;
+    const int px = toPixels(size, ps), wrap = wrapPixels(r, ps);
+    FontLibrary& fonts = FontLibrary::Get();
+    Vector2Int m = fonts.Measure(request(plain, px, wrap));
+    if (m.x > r.width * ps + 0.5f || m.y > r.height * ps + 0.5f) return false;
+    // A size at which a word only fits cut in two does not fit: shrink instead ("Informatione/n").
+    if (wrap == 0 || !SpacesSeparateWords(language)) return true;
+    for (size_t start = 0; start < plain.size();) {
+        size_t end = plain.find_first_of(" \n", start);
+        if (end == std::string::npos) end = plain.size();
+        if (end > start && fonts.Measure(request(plain.substr(start, end - start), px, 0)).x > wrap)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Text::SpacesSeparateWords(std::string_view language) {
+    return !(language == "ja" || language.starts_with("zh") || language == "th");
 }
 
 int Text::bestFitSize(const Rect& r, float ps) {

@@ -4,13 +4,14 @@
 // so unchanged text costs a lookup per frame.
 //
 // fontSize is in canvas units. With resizeTextForBestFit the largest size between
-// resizeTextMinSize and resizeTextMaxSize that fits the rect is used. Text wraps at the rect's
-// width unless horizontalOverflow is Overflow; lines that do not fit vertically still draw.
-// With supportRichText, <color=#RRGGBB> ... </color> colours parts of unwrapped text (wrapped
-// text draws in one colour); <b>, <i> and <size=n> tags are removed.
+// resizeTextMinSize and resizeTextMaxSize that fits the rect (with every word whole) is used. Text wraps at
+// the rect's width unless horizontalOverflow is Overflow; lines that do not fit vertically still draw. With
+// supportRichText, <color=#RRGGBB> ... </color> colours parts of unwrapped text (wrapped text draws in one
+// colour); <b>, <i> and <size=n> tags are removed.
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/FontLibrary.h"
@@ -53,6 +54,11 @@ class Text : public Graphic {
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;
     bool supportRichText = true;
+
+    /// Whether `language` (a FontLibrary code) puts spaces between words. Best fit never picks
+    /// a size at which a word of such a language is cut across lines when a smaller size keeps
+    /// it whole; Japanese, Chinese and Thai lines break between any syllables or words.
+    static bool SpacesSeparateWords(std::string_view language);
 
     /// The size drawn with (best fit resolved against the current rect), canvas units.
     int resolvedFontSize();

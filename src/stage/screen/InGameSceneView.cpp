@@ -46,6 +46,11 @@ constexpr float kBarX = 24.f, kBarY = 100.f, kBarW = 420.f, kBarH = 22.f;
 /// The bottom-bar panels' box: all four share it; the one in view sits at its origin.
 constexpr float kPanelY = kFieldBottom + 4.f;
 constexpr float kPanelH = kHeight - kPanelY;
+/// The bottom bar's switch buttons (aim guide, joystick, cancel) on its right: room for an icon
+/// and a word.
+constexpr float kSideX = 536.f, kSideW = 170.f, kSideH = 70.f;
+/// Inside a switch button: the icon's left margin and the gaps around its word.
+constexpr float kSideIconX = 10.f, kSideGap = 4.f, kSideRight = 8.f;
 /// Item icons by type (Ball, Clean, Rocket, Undo).
 constexpr const char* kItemIcons[4] = {"Icon_AddBall", "Icon_Laser", "Icon_Missile", "Icon_Rewind"};
 
@@ -69,6 +74,16 @@ engine::Button* wideButton(const char* name, engine::Transform* parent, float x,
                            UISkin::ButtonColor color, const char* iconName, int textId,
                            engine::Text** label = nullptr) {
     UISkin::LabelButton b = UISkin::MakeButton(name, parent, x, y, w, h, color, "", icon(iconName));
+    if (b.icon && w <= kSideW) {
+        // Compact: the icon near the left edge, the word in all the rest.
+        RectTransform* art = b.icon->rectTransform();
+        RectTransform* word = b.label->rectTransform();
+        const float iconW = art->sizeDelta().x;
+        art->SetAnchoredPosition({kSideIconX, art->anchoredPosition().y});
+        const float left = kSideIconX + iconW + kSideGap;
+        word->SetAnchoredPosition({left, word->anchoredPosition().y});
+        word->SetSizeDelta({w - left - kSideRight, word->sizeDelta().y});
+    }
     UITextScale::Track(b.label, 26);
     if (textId > 0) UISkin::SetText(b.label, textId);
     if (label) *label = b.label;
@@ -161,10 +176,10 @@ void InGameSceneView::buildBottomBar() {
 
     auto guideButtons = [&](engine::Transform* panel, size_t slot, float x, float y) {
         onGuideLineButtons[slot] =
-            wideButton("OnGuideLine", panel, x, y, 156.f, 70.f, UISkin::ButtonColor::Gray, "Icon_Guide",
+            wideButton("OnGuideLine", panel, x, y, kSideW, kSideH, UISkin::ButtonColor::Gray, "Icon_Guide",
                        static_cast<int>(UIText::AIM_GUIDE));
         offGuideLineButtons[slot] =
-            wideButton("OffGuideLine", panel, x, y, 156.f, 70.f, UISkin::ButtonColor::Green, "Icon_Guide",
+            wideButton("OffGuideLine", panel, x, y, kSideW, kSideH, UISkin::ButtonColor::Green, "Icon_Guide",
                        static_cast<int>(UIText::AIM_GUIDE));
         onClick(onGuideLineButtons[slot].get(), self, [](InGameSceneView& v) { v.OnGuideLine(true); });
         onClick(offGuideLineButtons[slot].get(), self, [](InGameSceneView& v) { v.OffGuideLine(true); });
@@ -199,8 +214,8 @@ void InGameSceneView::buildBottomBar() {
         itemButtons[t] = item;
         slot->gameObject()->SetActive(true);
     }
-    guideButtons(idle, 0, 546.f, 16.f);
-    onJoystickButton = wideButton("OnJoystick", idle, 546.f, 94.f, 156.f, 70.f, UISkin::ButtonColor::Gray,
+    guideButtons(idle, 0, kSideX, 16.f);
+    onJoystickButton = wideButton("OnJoystick", idle, kSideX, 94.f, kSideW, kSideH, UISkin::ButtonColor::Gray,
                                   "Icon_Joystick", static_cast<int>(UIText::JOYSTICK));
     onClick(onJoystickButton.get(), self, [](InGameSceneView& v) { v.OnJoyStick(); });
     engine::Text* hint = UISkin::AddLabel(Box("Hint", idle, 0.f, 180.f, kWidth, 40.f), "", 22, kLook.muted,
@@ -235,7 +250,7 @@ void InGameSceneView::buildBottomBar() {
     engine::Text* aimHint = UISkin::AddLabel(Box("AimHint", aim, 24.f, 40.f, 500.f, 100.f), "", 26,
                                              kLook.text, TextAnchor::MiddleLeft, false);
     UISkin::SetText(aimHint, static_cast<int>(PopupText::AIM_RELEASE_HINT));
-    guideButtons(aim, 1, 546.f, 56.f);
+    guideButtons(aim, 1, kSideX, 56.f);
 
     // 3: the joystick: the slider, cancel (aiming) or back to drag (waiting), the aim guide.
     engine::Transform* stick = downSet[3].get();
@@ -254,12 +269,13 @@ void InGameSceneView::buildBottomBar() {
     s->onValueChanged.Add([self](float) {
         if (InGameSceneView* v = self.get()) v->changedSlider();
     });
-    cancelButton = wideButton(kCancelButtonName, stick, 546.f, 16.f, 156.f, 70.f, UISkin::ButtonColor::Red,
-                              "Icon_Close", 7008);
-    offJoystickButton = wideButton("OffJoystick", stick, 546.f, 16.f, 156.f, 70.f, UISkin::ButtonColor::Green,
-                                   "Icon_Joystick", static_cast<int>(UIText::JOYSTICK));
+    cancelButton = wideButton(kCancelButtonName, stick, kSideX, 16.f, kSideW, kSideH,
+                              UISkin::ButtonColor::Red, "Icon_Close", 7008);
+    offJoystickButton =
+        wideButton("OffJoystick", stick, kSideX, 16.f, kSideW, kSideH, UISkin::ButtonColor::Green,
+                   "Icon_Joystick", static_cast<int>(UIText::JOYSTICK));
     onClick(offJoystickButton.get(), self, [](InGameSceneView& v) { v.OffJoyStick(); });
-    guideButtons(stick, 2, 546.f, 94.f);
+    guideButtons(stick, 2, kSideX, 94.f);
     showPanel(0);
 }
 

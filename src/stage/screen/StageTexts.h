@@ -1,6 +1,6 @@
 #pragma once
-// The stage screen's words in the player's language (English when no text table is loaded).
-// Each call also gives `label`, when passed, the language's font.
+// The stage screen's words in the player's language. Each call also gives `label`, when passed,
+// the language's font.
 
 #include <string>
 
@@ -13,13 +13,6 @@ class StageTexts {
     /// Places the language service when no earlier scene did (the play scene opened directly)
     /// and loads its tables.
     static void EnsureLocalization();
-    static std::string Stage(int stage, engine::Text* label = nullptr);
     static std::string Turn(int turn, engine::Text* label = nullptr);
-    static std::string LinesLeft(int lines, engine::Text* label = nullptr);
-    static std::string Balls(engine::Text* label = nullptr);
-    static std::string Recall(engine::Text* label = nullptr);
     static std::string AimHint(engine::Text* label = nullptr);
-    static std::string Paused(engine::Text* label = nullptr);
-    static std::string Resume(engine::Text* label = nullptr);
-    static std::string PauseHint(engine::Text* label = nullptr);
 };
