@@ -3,7 +3,6 @@
 #include <memory>
 #include <optional>
 
-#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -14,6 +13,7 @@
 #include "profile/UserManager.h"
 #include "ui/AudioManager.h"
 #include "ui/LoadingPanel.h"
+#include "ui/Localization.h"
 #include "ui/LocalizationTextIds.h"
 #include "ui/NoticePopup.h"
 #include "ui/UISkin.h"
@@ -173,7 +173,8 @@ engine::GameObject* RenamePopup::Build(engine::Transform* parent) {
     UISkin::SetText(rule, static_cast<int>(UIText::NICKNAME_RULE));
     engine::Text* price = UISkin::AddLabel(Box("Price", f.card, kSide, 400.f, w, 100.f), "", 28, c.gold,
                                            TextAnchor::MiddleCenter, false);
-    price->text = engine::Format(UISkin::Text(static_cast<int>(UIText::NICKNAME_PRICE), price), kPrice);
+    if (Localization* loc = Localization::Instance())
+        price->text = loc->GetPlural(UIText::NICKNAME_PRICE, kPrice, price);  // "costs 100 rubies"
 
     UISkin::LabelButton confirm =
         UISkin::MakeButton(kConfirmName, f.card, (kWidth - 300.f) * 0.5f, kHeight - 150.f, 300.f, 90.f,
