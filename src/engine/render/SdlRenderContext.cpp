@@ -53,6 +53,11 @@ void SdlRenderContext::BeginFrame() {
     }
 }
 
+SdlRenderContext::Uploaded* SdlRenderContext::uploaded(const Texture& texture) {
+    auto it = textures_.find(texture.id());
+    return it == textures_.end() ? nullptr : &it->second;
+}
+
 SDL_Texture* SdlRenderContext::textureFor(const Texture& texture) {
     Uploaded& up = textures_[texture.id()];
     up.lastUsed = frame_;
@@ -63,7 +68,7 @@ SDL_Texture* SdlRenderContext::textureFor(const Texture& texture) {
     }
     bool fresh = !up.texture;
     if (fresh) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                        texture.width(), texture.height());
         if (!up.texture) {
             // Remember the failed version so the error is reported once, not every frame.
@@ -79,7 +84,12 @@ SDL_Texture* SdlRenderContext::textureFor(const Texture& texture) {
     }
     SDL_SetTextureScaleMode(up.texture,
                             texture.filter == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    SDL_UpdateTexture(up.texture, nullptr, texture.pixels().data(), texture.width() * 4);
+    const int pitch = texture.width() * 4;
+    converted_.resize(texture.pixels().size());
+    if (SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
+                          pitch, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch) == 0)
+        SDL_UpdateTexture(up.texture, nullptr, converted_.data(), pitch);
+    up.opaqueRects.clear();
     up.version = texture.version();
     ++uploads_;
     return up.texture;
@@ -137,7 +147,103 @@ void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertic
         // Outside 0..1 the software renderer drops the whole batch (and SDL has no wrapping anyway).
         s.tex_coord = {Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)};
     }
-    SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+    Uploaded* up = texture && indices ? uploaded(*texture) : nullptr;
+    if (!up) {
+        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+        return;
+    }
+    // Quads of opaque texels go out as plain copies; the rest, in order, as geometry.
+    int pending = 0;  // first index not drawn yet
+    for (int k = 0; k + 6 <= indexCount; k += 6) {
+        if (!copyOpaqueQuad(*texture, *up, vertexCount, indices + k)) continue;
+        drawTriangles(tex, indices, pending, k - pending, vertexCount);
+        pending = k + 6;
+    }
+    drawTriangles(tex, indices, pending, indexCount - pending, vertexCount);
+}
+
+void SdlRenderContext::drawTriangles(SDL_Texture* tex, const int* indices, int first, int count,
+                                     int vertexCount) {
+    if (count > 0) SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + first, count);
+}
+
+bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, int vertexCount, const int* q) {
+    // Two triangles (a, b, c) and (a, c, d) over the four corners of a rectangle.
+    if (q[3] != q[0] || q[4] != q[2]) return false;
+    const int ids[4] = {q[0], q[1], q[2], q[5]};
+    for (int id : ids)
+        if (id < 0 || id >= vertexCount) return false;
+    const SDL_Vertex& a = scratch_[static_cast<size_t>(ids[0])];
+    const SDL_Vertex& b = scratch_[static_cast<size_t>(ids[1])];
+    const SDL_Vertex& c = scratch_[static_cast<size_t>(ids[2])];
+    const SDL_Vertex& d = scratch_[static_cast<size_t>(ids[3])];
+    const SDL_Color& col = a.color;
+    for (const SDL_Vertex* v : {&b, &c, &d})
+        if (v->color.r != col.r || v->color.g != col.g || v->color.b != col.b || v->color.a != col.a)
+            return false;
+    if (col.a != 255) return false;
+    auto same = [](float x, float y) { return x == y; };
+    // a-b vertical then b-c horizontal, or a-b horizontal then b-c vertical; uv alike.
+    bool verticalFirst = same(a.position.x, b.position.x) && same(b.position.y, c.position.y) &&
+                         same(c.position.x, d.position.x) && same(d.position.y, a.position.y);
+    bool horizontalFirst = same(a.position.y, b.position.y) && same(b.position.x, c.position.x) &&
+                           same(c.position.y, d.position.y) && same(d.position.x, a.position.x);
+    if (verticalFirst == horizontalFirst) return false;
+    bool uvMatches = verticalFirst
+                         ? same(a.tex_coord.x, b.tex_coord.x) && same(b.tex_coord.y, c.tex_coord.y) &&
+                               same(c.tex_coord.x, d.tex_coord.x) && same(d.tex_coord.y, a.tex_coord.y)
+                         : same(a.tex_coord.y, b.tex_coord.y) && same(b.tex_coord.x, c.tex_coord.x) &&
+                               same(c.tex_coord.y, d.tex_coord.y) && same(d.tex_coord.x, a.tex_coord.x);
+    if (!uvMatches) return false;
+    // Texture coordinates must grow with the position (no flip): read them at the top-left and
+    // bottom-right corners.
+    float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
+    float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_Vertex* topLeft = nullptr;
+    const SDL_Vertex* bottomRight = nullptr;
+    for (const SDL_Vertex* v : {&a, &b, &c, &d}) {
+        if (v->position.x == x0 && v->position.y == y0) topLeft = v;
+        if (v->position.x == x1 && v->position.y == y1) bottomRight = v;
+    }
+    if (!topLeft || !bottomRight) return false;
+    const float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    float sx0 = topLeft->tex_coord.x * w, sy0 = topLeft->tex_coord.y * h;
+    float sx1 = bottomRight->tex_coord.x * w, sy1 = bottomRight->tex_coord.y * h;
+    // Only whole texels: a sub-texel rectangle samples differently as a copy.
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    if (!whole(sx0) || !whole(sy0) || !whole(sx1) || !whole(sy1) || sx1 <= sx0 || sy1 <= sy0) return false;
+    SDL_Rect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                 static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
+    if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
+        return false;
+    const uint64_t key =
+        (static_cast<uint64_t>(src.x & 0xFFFF) << 48) | (static_cast<uint64_t>(src.y & 0xFFFF) << 32) |
+        (static_cast<uint64_t>(src.w & 0xFFFF) << 16) | static_cast<uint64_t>(src.h & 0xFFFF);
+    auto found = up.opaqueRects.find(key);
+    if (found == up.opaqueRects.end()) {
+        bool opaque = true;
+        const std::vector<uint8_t>& px = texture.pixels();
+        for (int y = src.y; y < src.y + src.h && opaque; ++y) {
+            const uint8_t* row = px.data() + (static_cast<size_t>(y) * static_cast<size_t>(texture.width()) +
+                                              static_cast<size_t>(src.x)) *
+                                                 4;
+            for (int x = 0; x < src.w; ++x)
+                if (row[x * 4 + 3] != 255) {
+                    opaque = false;
+                    break;
+                }
+        }
+        found = up.opaqueRects.emplace(key, opaque).first;
+    }
+    if (!found->second) return false;
+    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetTextureColorMod(up.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(up.texture, 255);
+    SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, up.texture, &src, &dst);
+    SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderContext::PushClip(RectInt rect) {

@@ -2,6 +2,9 @@
 // RenderContext over an SDL_Renderer: the window's, or a software one drawing into a surface
 // (SoftwareRenderTarget). Textures are uploaded on first use and again when their version
 // moves; uploads unused for `kEvictAfterFrames` frames are freed. Blending is straight alpha.
+// Textures are kept as ARGB8888, the format of the targets, so SDL's software blits need no
+// conversion; an axis-aligned quad whose texels are all opaque (and whose colour is) is copied
+// without blending.
 
 #include <cstdint>
 #include <unordered_map>
@@ -45,14 +48,23 @@ class SdlRenderContext final : public RenderContext {
         uint32_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
+        // Texel rectangles (x, y, w, h packed in 16 bits each) found all opaque, or not.
+        std::unordered_map<uint64_t, bool> opaqueRects;
     };
     SDL_Texture* textureFor(const Texture& texture);
+    Uploaded* uploaded(const Texture& texture);
+    /// Draws triangles [first, first + count) of the index list as given.
+    void drawTriangles(SDL_Texture* tex, const int* indices, int first, int count, int vertexCount);
+    /// Copies the quad of the six indices at `q` without blending when it is an axis-aligned
+    /// rectangle of opaque texels in an opaque colour; false to leave it to the geometry path.
+    bool copyOpaqueQuad(const Texture& texture, Uploaded& up, int vertexCount, const int* indices);
     void applyClip();
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::vector<RectInt> clips_;
     std::vector<SDL_Vertex> scratch_;
+    std::vector<uint8_t> converted_;
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
     bool snapToPixels_ = false;

@@ -1,4 +1,4 @@
-// The SDL render context over a software target: upload caching and the clip stack.
+// The SDL render context over a software target: upload caching, the clip stack and opaque copies.
 
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/RenderFixture.h"
@@ -69,4 +69,40 @@ TEST(SdlRenderContext, ClipsNestByIntersectionAndPopRestores) {
     ctx.PopClip();
     EXPECT_EQ(target.At(55, 55), (Pixel{0, 255, 0, 255}));
     EXPECT_EQ(target.At(5, 5), (Pixel{0, 0, 0, 255}));
+}
+
+// Quads of opaque texels are copied without blending; the picture must be what blending gives:
+// tinted, cut to the sub-rectangle, flipped rows left to the geometry, translucent texels blended.
+TEST(SdlRenderContext, OpaqueQuadsLookAsBlendedOnesDo) {
+    SoftwareRenderTarget target(64, 64);
+    SdlRenderContext& ctx = *target.context();
+    // Left half opaque blue, right half half-transparent red.
+    auto tex = ProceduralTexture::Solid(4, 2, Color::blue());
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x) {
+            uint8_t* p = tex->pixels().data() + (y * 4 + x) * 4;
+            p[0] = 255, p[1] = 0, p[2] = 0, p[3] = 128;
+        }
+    tex->filter = FilterMode::Point;
+    ctx.Clear({0, 0, 64, 64}, Color::white());
+    const Vector2 left[4] = {{0, 0}, {32, 0}, {32, 32}, {0, 32}};
+    ctx.DrawQuad(tex.get(), left, {0.f, 0.f, 0.5f, 1.f}, Color::white());  // opaque texels
+    const Vector2 tinted[4] = {{32, 0}, {64, 0}, {64, 32}, {32, 32}};
+    ctx.DrawQuad(tex.get(), tinted, {0.f, 0.f, 0.5f, 1.f}, {0.5f, 0.5f, 0.5f, 1.f});
+    const Vector2 whole[4] = {{0, 32}, {64, 32}, {64, 64}, {0, 64}};
+    ctx.DrawQuad(tex.get(), whole, {0.f, 0.f, 1.f, 1.f}, Color::white());  // half translucent
+    EXPECT_EQ(target.At(16, 16), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(target.At(48, 16), (Pixel{0, 0, 128, 255}));
+    EXPECT_EQ(target.At(16, 48), (Pixel{0, 0, 255, 255}));
+    Pixel blended = target.At(48, 48);  // red over white at half alpha
+    EXPECT_EQ(blended.r, 255);
+    EXPECT_NEAR(blended.g, 127, 2);
+    EXPECT_NEAR(blended.b, 127, 2);
+
+    // A quad in an translucent colour blends even over opaque texels.
+    ctx.Clear({0, 0, 64, 64}, Color::white());
+    ctx.DrawQuad(tex.get(), left, {0.f, 0.f, 0.5f, 1.f}, {1.f, 1.f, 1.f, 0.5f});
+    Pixel half = target.At(16, 16);
+    EXPECT_NEAR(half.r, 127, 2);
+    EXPECT_EQ(half.b, 255);
 }
