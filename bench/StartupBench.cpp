@@ -2,10 +2,12 @@
 // --startup-report (a fresh data folder each time), headless and in a window drawn by SDL's
 // software renderer (offscreen video driver). Counters, seconds from the process start:
 //   first_frame, first_game_frame ("02_Game" drawn), first_input_frame (the stage takes the aim);
-//   prescribed: the start-up's own waits up to the first aim (frames, the intro's 2 s, the
-//   loading scene's and the stage's pauses); waited: how much of them was wall time (none
-//   headless, where frames advance a fixed clock); ours: first_input_frame minus waited, the cost
-//   of everything the game itself does.
+//   prescribed_waits: the start-up's prescribed waits up to the first aim (frames, the consent
+//   answer, the intro's 2 s, the loading scene's and the stage's pauses); waited: their wall time
+//   as measured around each wait (headless frames advance a fixed clock, so there only their
+//   frames' work); ours_between_waits: first_input_frame minus first_frame minus waited, what the
+//   game itself does between the first frame and the aim outside those waits; ours: the same from
+//   the process start (first_frame included: loading the program, the window, the catalogue).
 
 #include <benchmark/benchmark.h>
 
@@ -62,8 +64,8 @@ void BM_StartUpToFirstAim(benchmark::State& state) {
         for (const auto& [key, value] : values) sum[key] += value;
         ++runs;
     }
-    for (const char* key :
-         {"first_frame", "first_game_frame", "first_input_frame", "prescribed_waits", "waited", "ours"})
+    for (const char* key : {"first_frame", "first_game_frame", "first_input_frame", "prescribed_waits",
+                            "waited", "ours_between_waits", "ours"})
         state.counters[key] = runs > 0 ? sum[key] / runs : 0.0;
 }
 BENCHMARK(BM_StartUpToFirstAim)

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AddressableManager.h"
 #include "app/GameLayers.h"
 #include "app/IntroScene.h"
 #include "app/LoadingScene.h"
@@ -130,7 +131,8 @@ constexpr const char* kHelp =
     "  --seed N           seed of the game's random numbers (window: from the clock; headless: fixed)\n"
     "  --startup-report   start, and print when the first frame, the first frame of \"02_Game\" and\n"
     "                     the first frame that takes the player's aim were drawn (seconds from the\n"
-    "                     process start) and how much of that the start-up's own waits are\n"
+    "                     process start), the wall time of the start-up's prescribed waits up to\n"
+    "                     then and the game's own work between the first frame and the aim\n"
     "  --check-texts      open every screen and popup in all sixteen languages (headless, in a\n"
     "                     throwaway data folder unless --data-dir is given) and report each label\n"
     "                     whose text is missing, has a character no font draws, overflows its box\n"
@@ -376,15 +378,15 @@ int startupReport(engine::Application& app) {
         std::fprintf(stderr, "brickvolley: the stage never took the player's aim\n");
         return kExitFailed;
     }
+    const double first = at(StartupClock::FirstFrame);
     const double input = at(StartupClock::FirstInputFrame);
-    // Headless frames advance a fixed clock: there the waits cost frames, not wall time.
-    const double waited = app.isHeadless() ? 0.0 : prescribedWaits();
+    // Headless frames advance a fixed clock: there the waits cost only their frames' work.
+    const double waited = StartupClock::WaitedSeconds();
     std::printf(
         "startup %s first_frame=%.4f first_game_frame=%.4f first_input_frame=%.4f prescribed_waits=%.4f "
-        "waited=%.4f ours=%.4f simulated=%.4f\n",
-        app.isHeadless() ? "headless" : "window", at(StartupClock::FirstFrame),
-        at(StartupClock::FirstGameFrame), input, prescribedWaits(), waited, input - waited,
-        engine::Time::realtimeAsDouble());
+        "waited=%.4f ours_between_waits=%.4f ours=%.4f simulated=%.4f\n",
+        app.isHeadless() ? "headless" : "window", first, at(StartupClock::FirstGameFrame), input,
+        prescribedWaits(), waited, input - first - waited, input - waited, engine::Time::realtimeAsDouble());
     for (int m = 0; m < StartupClock::kCount; ++m)
         if (auto t = StartupClock::At(static_cast<StartupClock::Moment>(m)))
             std::printf("  %-18s %.4f\n", StartupClock::Name(static_cast<StartupClock::Moment>(m)), *t);
@@ -596,6 +598,8 @@ int main(int argc, char** argv) {
     config.randomSeed = opt.seed ? *opt.seed : headless ? config.randomSeed : clockSeed();
     engine::Application app(std::move(backend), config);
     if (opt.seed || opt.autoplay) engine::Log::Info("random seed {0}", config.randomSeed);
+    // Decoding starts now, on other threads, so nothing of it stands in the start-up's waits.
+    AddressableManager::Prefetch(app.assets());
     registerToolScenes();
     GameServices::Install();
     std::string scene = opt.scene.empty() ? std::string("00_Intro") : opt.scene;

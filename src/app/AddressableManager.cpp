@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteAtlas.h"
 #include "profile/Parse.h"
 
 engine::AssetStore& AddressableManager::store() {
@@ -17,6 +19,38 @@ std::vector<std::string> AddressableManager::addressesContaining(const std::stri
     return out;
 }
 
+namespace {
+enum class Kind { None, Json, Sprite, Text };
+/// What the "default" preload loads an entry as: templates have nothing to load.
+Kind preloadKind(const engine::CatalogEntry* e) {
+    if (!e || e->type == "template") return Kind::None;
+    if (e->type == "json") return Kind::Json;
+    if (e->type == "sprite" || e->type == "texture") return Kind::Sprite;
+    return Kind::Text;
+}
+}  // namespace
+
+void AddressableManager::Prefetch(engine::AssetStore& store) {
+    for (const auto& address : store.GetAddresses("default")) {
+        switch (preloadKind(store.Find(address))) {
+            case Kind::Json:
+                store.Prefetch<engine::JsonAsset>(address);
+                break;
+            case Kind::Sprite:
+                store.Prefetch<engine::Sprite>(address);
+                break;
+            case Kind::Text:
+                store.Prefetch<engine::TextAsset>(address);
+                break;
+            case Kind::None:
+                break;
+        }
+    }
+    for (const auto& address : store.GetAddresses("Sound")) store.Prefetch<engine::AudioClip>(address);
+    for (const auto& e : store.entries())
+        if (e.type == "spriteatlas") store.Prefetch<engine::SpriteAtlas>(e.address);
+}
+
 void AddressableManager::Initialized() {
     if (m_started) return;
     m_started = true;
@@ -29,19 +63,23 @@ void AddressableManager::Initialized() {
     // An empty label would never report completion; there is simply nothing to wait for.
     if (m_expected == 0) m_isInitialized = true;
     for (const auto& address : preload) {
-        const engine::CatalogEntry* e = store().Find(address);
         auto done = [this](auto) {
             if (++m_completed >= m_expected) m_isInitialized = true;
         };
-        // Each type loads through its own loader; templates have nothing to load.
-        if (!e || e->type == "template") {
-            done(0);
-        } else if (e->type == "json") {
-            store().LoadAsync<engine::JsonAsset>(address, done);
-        } else if (e->type == "sprite" || e->type == "texture") {
-            store().LoadAsync<engine::Sprite>(address, done);
-        } else {
-            store().LoadAsync<engine::TextAsset>(address, done);
+        // Each type loads through its own loader.
+        switch (preloadKind(store().Find(address))) {
+            case Kind::None:
+                done(0);
+                break;
+            case Kind::Json:
+                store().LoadAsync<engine::JsonAsset>(address, done);
+                break;
+            case Kind::Sprite:
+                store().LoadAsync<engine::Sprite>(address, done);
+                break;
+            case Kind::Text:
+                store().LoadAsync<engine::TextAsset>(address, done);
+                break;
         }
     }
     IndexMaps();

@@ -24,6 +24,10 @@ class AddressableManager : public SceneService<AddressableManager> {
 
     /// Starts the "default" preload and the map index (once).
     void Initialized();
+    /// Starts decoding on background threads what start-up asks for first: the "default" label,
+    /// the sounds and the sprite atlases. Their loads later take the decoded assets, so decoding
+    /// runs while the window opens and the intro's first frames pass. Once, at process start.
+    static void Prefetch(engine::AssetStore& store);
     bool isInitialized() const { return m_isInitialized; }
 
     /// Cached or loaded now; null (with the store's log line) when missing.

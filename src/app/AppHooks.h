@@ -31,6 +31,8 @@ struct AppHooks {
     std::vector<StartupService> services;
     /// Starts the automatic sign-in (not awaited).
     std::function<void()> signIn;
+    /// Starts work on other threads that the intro's settling time hides (not awaited).
+    std::function<void()> warmUp;
     /// The highest unlocked stage of the profile (1 without a profile).
     std::function<int()> highestStage;
     /// The stage left unfinished when the game was last closed (its resume snapshot); 0 when none.

@@ -54,8 +54,10 @@ engine::Routine IntroScene::sequence() {
     // 1. Numbers and dates format the same on every device.
     std::locale::global(std::locale::classic());
     // 2.
+    double since = StartupClock::Now();
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
+    StartupClock::Waited(since);
     // 3. Every service, without waiting between them.
     s_waitingConsent = true;
     StartupClock::Mark(StartupClock::ServicesStarted);
@@ -67,7 +69,9 @@ engine::Routine IntroScene::sequence() {
     // 5.
     const AppHooks& hooks = AppHooks::Get();
     if (PlayerPrefs::GetInt("QRV_SIGNIN", 1) == 1 && hooks.signIn) hooks.signIn();
+    since = StartupClock::Now();
     co_await engine::NextFrame{};
+    StartupClock::Waited(since);
     // 6.
     AnalyticsUtility::SendEventOnce("First_Login", "QRV_LOGIN");
     AnalyticsUtility::SendEventOnce("Load_Ci", "QRV_CI");
@@ -83,11 +87,14 @@ engine::Routine IntroScene::sequence() {
         adapter->UMPInit([] { s_waitingConsent = false; });
     else
         s_waitingConsent = false;
+    since = StartupClock::Now();
     co_await engine::WaitUntil([] { return !s_waitingConsent; });
     StartupClock::Mark(StartupClock::ConsentAnswered);
-    // 9.
+    // 9. What the stage will want first is readied meanwhile, off the main thread.
+    if (hooks.warmUp) hooks.warmUp();
     co_await engine::WaitForSeconds(kSettleSeconds);
     co_await engine::NextFrame{};
+    StartupClock::Waited(since);
     StartupClock::Mark(StartupClock::IntroDone);
     // 10.
     CrossPromotion* promo = CrossPromotion::Get();

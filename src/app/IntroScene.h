@@ -6,8 +6,8 @@
 // automatic sign-in when "QRV_SIGNIN" (default 1) is 1; a frame; the first-run analytics events;
 // then the terms agreement ("AgreeScene") on a Korean device that has not agreed, which ends the
 // sequence here, or else the privacy-consent flow (waited for), 2 seconds of game time and a
-// frame, and the cross-promotion page when it is due (closing it loads "04_Loading") or straight
-// "04_Loading".
+// frame (while AppHooks::warmUp readies on other threads what the stage wants first), and the cross-promotion
+// page when it is due (closing it loads "04_Loading") or straight "04_Loading".
 //
 // The sequence runs once per load of the scene (again after a sign-out); each service guards its
 // own re-initialisation.

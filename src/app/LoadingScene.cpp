@@ -19,7 +19,9 @@ void LoadingScene::Start() {
 }
 
 engine::Routine LoadingScene::handOver() {
+    const double since = StartupClock::Now();
     co_await engine::WaitForSecondsRealtime(kWaitSeconds);
+    StartupClock::Waited(since);
     const AppHooks& hooks = AppHooks::Get();
     int stage = hooks.highestStage ? hooks.highestStage() : 1;
     // A stage the player left unfinished by closing the game goes on where it was.

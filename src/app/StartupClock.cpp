@@ -47,6 +47,10 @@ std::array<std::optional<double>, StartupClock::kCount>& marks() {
     static std::array<std::optional<double>, StartupClock::kCount> m;
     return m;
 }
+double& waited() {
+    static double w = 0.0;
+    return w;
+}
 }  // namespace
 
 double StartupClock::Now() {
@@ -65,8 +69,19 @@ std::optional<double> StartupClock::At(Moment m) {
     return marks()[static_cast<size_t>(m)];
 }
 
+void StartupClock::Waited(double since) {
+    if (At(FirstInputFrame)) return;
+    double now = Now();
+    if (now > since) waited() += now - since;
+}
+
+double StartupClock::WaitedSeconds() {
+    return waited();
+}
+
 void StartupClock::Reset() {
     marks().fill(std::nullopt);
+    waited() = 0.0;
 }
 
 const char* StartupClock::Name(Moment m) {

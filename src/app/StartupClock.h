@@ -25,7 +25,13 @@ class StartupClock {
     static std::optional<double> At(Moment m);
     /// Seconds since the process started.
     static double Now();
-    /// Forgets every mark (tests, benchmarks that start again).
+    /// Counts the wall time since `since` (a Now() reading) as one of the waits the start-up
+    /// prescribes (its frames, its settling time, the consent answer, the loading and opening
+    /// pauses), until the first frame that takes the aim.
+    static void Waited(double since);
+    /// Wall seconds counted by Waited so far.
+    static double WaitedSeconds();
+    /// Forgets every mark and the waits (tests, benchmarks that start again).
     static void Reset();
     static const char* Name(Moment m);
 };

@@ -8,6 +8,7 @@
 #include "app/Adapter.h"
 #include "app/AddressableManager.h"
 #include "app/AnalyticsUtility.h"
+#include "app/StartupClock.h"
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -360,6 +361,7 @@ engine::Routine GameScene::initBranch() {
         if (!opened) opened = unreadableSaveWithPopup(*user);
         if (!opened) user->ChooseUserDataWithPopup();
     }
+    const double since = StartupClock::Now();
     co_await engine::WaitForSecondsRealtime(kOpeningWaitSeconds);
     co_await engine::WaitUntil([] {
         UIManager* ui = UIManager::Instance();
@@ -367,6 +369,7 @@ engine::Routine GameScene::initBranch() {
     });
     UIBlind::Show(0.f);
     co_await engine::WaitForSecondsRealtime(kOpeningWaitSeconds);
+    StartupClock::Waited(since);
     if (Adapter* adapter = Adapter::Instance()) adapter->Send(MESSAGE::AD_BANNER_SHOW);
     if (TimeManager* clock = TimeManager::Instance()) {
         fb_startPlaytime = static_cast<int>(clock->Playtime());

@@ -1,5 +1,7 @@
 #include "stage/GameServices.h"
 
+#include <thread>
+
 #include "app/AddressableManager.h"
 #include "app/AppHooks.h"
 #include "app/IntroScene.h"
@@ -9,7 +11,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/FontLibrary.h"
 #include "online/ServerManager.h"
 #include "platform/CrossPromotion.h"
 #include "platform/GameServicesSignIn.h"
@@ -32,6 +36,10 @@
 namespace {
 constexpr int kTargetFrameRate = 60;
 constexpr const char* kCloudEnvironment = "production";
+// Text sizes (pixels) the fonts are opened at ahead of the stage: best-fit labels shrink down to
+// the smallest, titles reach the largest.
+constexpr int kWarmSizes[2] = {8, 64};
+constexpr const char* kWarmText = "Stage 0123456789";
 
 }  // namespace
 
@@ -108,6 +116,35 @@ std::vector<StartupService> services() {
          nullptr},
     };
 }
+/// Opens the fonts of the player's language, both weights, at every size the screens' texts may
+/// shrink to, on another thread: the stage's first texts then find them open. Once a process;
+/// the thread is joined at exit, before the font library goes.
+void warmFonts() {
+    struct Warmer {
+        std::thread worker;
+        ~Warmer() {
+            if (worker.joinable()) worker.join();
+        }
+    };
+    engine::FontLibrary& fonts = engine::FontLibrary::Get();  // made first, so it outlives the warmer
+    static Warmer warmer;
+    if (warmer.worker.joinable()) return;
+    Localization* loc = Localization::Instance();
+    std::string language = loc ? loc->fontLanguage() : std::string("en");
+    warmer.worker = std::thread([&fonts, language] {
+        engine::LogDeferral quiet;  // the main thread says what is wrong with a font when it uses it
+        engine::TextRequest request;
+        request.text = kWarmText;
+        request.language = language;
+        for (bool bold : {false, true})
+            for (int size = kWarmSizes[0]; size <= kWarmSizes[1]; ++size) {
+                request.bold = bold;
+                request.pixelSize = size;
+                fonts.Measure(request);
+            }
+    });
+}
+
 /// The vendor screens' words from the text tables; empty (the English fallback) without them.
 std::string vendorText(VendorText id, const std::string& value, engine::Text* label) {
     static constexpr std::pair<VendorText, int> kIds[] = {
@@ -139,6 +176,7 @@ std::string vendorText(VendorText id, const std::string& value, engine::Text* la
 void GameServices::Install() {
     AppHooks& hooks = AppHooks::Get();
     hooks.services = services();
+    hooks.warmUp = warmFonts;
     hooks.signIn = [] {
         if (UserManager* user = UserManager::Instance()) user->SignIn();
     };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Adapter.h"
+#include "app/AddressableManager.h"
 #include "app/AnalyticsUtility.h"
 #include "app/AppHooks.h"
 #include "app/IntroScene.h"
@@ -74,6 +75,7 @@ class StartupTest : public ::testing::Test {
     void Start() {
         GameScene::CurrencyStage = -1;
         app = std::make_unique<engine::Application>(std::make_unique<engine::HeadlessBackend>());
+        AddressableManager::Prefetch(app->assets());  // as the game does: decoding on other threads
         GameServices::Install();
         // The start-up's automatic sign-in is accepted at once, without its panel.
         GameServicesSignIn::SetPanel(nullptr);

@@ -3,8 +3,12 @@
 #include "engine/assets/AssetRoots.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
@@ -73,12 +77,127 @@ AssetStore::AssetStore(Application&) {
         }
         return std::make_shared<JsonAsset>(JsonAsset{stemOf(e.path), std::move(data)});
     });
+    AllowBackgroundLoad<TextAsset>("text");
+    AllowBackgroundLoad<JsonAsset>("json");
     RenderAssetLoaders::Register(*this);
     AudioClip::RegisterAssetLoader(*this);
     loadCatalogues();
 }
 
+// A few worker threads that run background loads; started with the first one, joined when the
+// store goes (loads not begun by then are dropped). Each load's slot is shared with the store,
+// which takes its result on the main thread.
+struct AssetStore::Background {
+    struct Slot {
+        std::string address;
+        std::type_index type;
+        bool done = false;
+        std::shared_ptr<void> asset;
+        std::vector<LogLine> log;
+    };
+    struct Job {
+        std::shared_ptr<Slot> slot;
+        Loader loader;
+        CatalogEntry entry;
+    };
+    // Decoding is CPU work; a few threads are plenty and leave the main thread its core.
+    static constexpr unsigned kMaxWorkers = 4;
+
+    std::mutex mutex;
+    std::condition_variable wake, finished;
+    std::deque<Job> jobs;
+    std::vector<std::shared_ptr<Slot>> slots;  // main thread only
+    std::vector<std::thread> workers;
+    bool stopping = false;
+
+    ~Background() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+            jobs.clear();
+        }
+        wake.notify_all();
+        for (auto& w : workers) w.join();
+    }
+    void Add(Job job) {
+        if (workers.empty()) {
+            unsigned n = std::clamp(std::thread::hardware_concurrency(), 2u, kMaxWorkers + 1) - 1;
+            for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { Run(); });
+        }
+        slots.push_back(job.slot);
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            jobs.push_back(std::move(job));
+        }
+        wake.notify_one();
+    }
+    void Run() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            LogDeferral deferral;
+            std::shared_ptr<void> asset = job.loader(job.entry);
+            std::vector<LogLine> log = deferral.Take();
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                job.slot->asset = std::move(asset);
+                job.slot->log = std::move(log);
+                job.slot->done = true;
+            }
+            finished.notify_all();
+        }
+    }
+};
+
 AssetStore::~AssetStore() = default;
+
+void AssetStore::allowBackground(const std::string& type, std::type_index t) {
+    for (const auto& [name, allowed] : backgroundLoaders_)
+        if (name == type && allowed == t) return;
+    backgroundLoaders_.emplace_back(type, t);
+}
+
+void AssetStore::prefetch(const std::string& address, std::type_index type) {
+    for (auto [c, end] = cache_.equal_range(address); c != end; ++c)
+        if (c->second.type == type) return;
+    if (background_)
+        for (const auto& slot : background_->slots)
+            if (slot->address == address && slot->type == type) return;
+    const CatalogEntry* e = Find(address);
+    if (!e) return;
+    const std::string loaderType = loaderTypeFor(*e, type);
+    bool allowed = std::any_of(backgroundLoaders_.begin(), backgroundLoaders_.end(),
+                               [&](const auto& a) { return a.first == loaderType && a.second == type; });
+    const Loader* l = allowed ? findLoader(loaderType, type) : nullptr;
+    if (!l) return;
+    if (!background_) background_ = std::make_unique<Background>();
+    auto slot = std::make_shared<Background::Slot>(Background::Slot{address, type});
+    background_->Add({slot, *l, *e});
+}
+
+size_t AssetStore::prefetchesPending() const {
+    return background_ ? background_->slots.size() : 0;
+}
+
+std::optional<std::pair<std::shared_ptr<void>, std::vector<LogLine>>> AssetStore::takePrefetched(
+    const std::string& address, std::type_index type) {
+    if (!background_) return std::nullopt;
+    auto& slots = background_->slots;
+    auto it = std::find_if(slots.begin(), slots.end(),
+                           [&](const auto& s) { return s->address == address && s->type == type; });
+    if (it == slots.end()) return std::nullopt;
+    std::shared_ptr<Background::Slot> slot = *it;
+    slots.erase(it);
+    std::unique_lock<std::mutex> lock(background_->mutex);
+    background_->finished.wait(lock, [&] { return slot->done; });
+    return std::pair{std::move(slot->asset), std::move(slot->log)};
+}
 
 void AssetStore::SetRoots(std::vector<std::string> roots) {
     roots_ = std::move(roots);
@@ -198,12 +317,18 @@ std::shared_ptr<void> AssetStore::loadErased(const std::string& address, std::ty
         cache_.emplace(address, Cached{type, asset});
         return asset;
     }
-    const Loader* l = findLoader(loaderTypeFor(*e, type), type);
-    if (!l) {
-        Log::Error("AssetStore - {0} of type {1} cannot load as the asked type", address, e->type);
-        return nullptr;
+    std::shared_ptr<void> asset;
+    if (auto taken = takePrefetched(address, type)) {
+        for (const LogLine& line : taken->second) Log::Write(line.level, line.text);
+        asset = std::move(taken->first);
+    } else {
+        const Loader* l = findLoader(loaderTypeFor(*e, type), type);
+        if (!l) {
+            Log::Error("AssetStore - {0} of type {1} cannot load as the asked type", address, e->type);
+            return nullptr;
+        }
+        asset = (*l)(*e);
     }
-    std::shared_ptr<void> asset = (*l)(*e);
     if (!asset) {
         Log::Error("AssetStore - loading {0} from {1} failed", address, e->path);
         return nullptr;
@@ -244,6 +369,10 @@ void upsertByType(List& list, std::type_index t, Fn fn) {
 
 void AssetStore::addLoader(const std::string& type, std::type_index t, Loader fn) {
     upsertByType(loaders_[type], t, std::move(fn));
+    // A loader registered anew has not said it may run off the main thread.
+    backgroundLoaders_.erase(std::remove_if(backgroundLoaders_.begin(), backgroundLoaders_.end(),
+                                            [&](const auto& a) { return a.first == type && a.second == t; }),
+                             backgroundLoaders_.end());
 }
 
 void AssetStore::addSubLoader(const std::string& containerType, std::type_index t, SubLoader fn) {
@@ -278,6 +407,12 @@ void AssetStore::Release(const std::string& address) {
 }
 void AssetStore::ReleaseAll() {
     cache_.clear();
+    // Background loads read the old roots' files: they are waited for and dropped.
+    if (background_)
+        while (!background_->slots.empty()) {
+            auto slot = background_->slots.front();
+            takePrefetched(slot->address, slot->type);
+        }
 }
 
 std::vector<std::string> AssetStore::TemplateAddresses(std::string_view prefix) const {

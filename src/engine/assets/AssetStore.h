@@ -161,6 +161,23 @@ class AssetStore final : public EngineSystem {
         return op;
     }
 
+    /// Lets entries of `type` load as T on a background thread: its loader only reads and
+    /// decodes (no shared state; its log lines are kept and written when the result is taken).
+    /// Registering that loader again withdraws the leave.
+    template <class T>
+    void AllowBackgroundLoad(const std::string& type) {
+        allowBackground(type, std::type_index(typeid(T)));
+    }
+    /// Starts loading `address` as T on a background thread when its loader allows it (nothing
+    /// otherwise, and nothing for a cached or missing address). A later Load takes the result,
+    /// waiting for it when it is not finished, so work done meanwhile costs the frames nothing.
+    template <class T>
+    void Prefetch(const std::string& address) {
+        prefetch(address, std::type_index(typeid(T)));
+    }
+    /// Background loads started and not taken yet.
+    size_t prefetchesPending() const;
+
     /// Drops the cached copy; holders keep theirs.
     void Release(const std::string& address);
     void ReleaseAll();
@@ -177,6 +194,11 @@ class AssetStore final : public EngineSystem {
 
   private:
     std::shared_ptr<void> loadErased(const std::string& address, std::type_index type);
+    void allowBackground(const std::string& type, std::type_index t);
+    void prefetch(const std::string& address, std::type_index type);
+    /// The background load of (address, type) when one was started, waited for and forgotten.
+    std::optional<std::pair<std::shared_ptr<void>, std::vector<LogLine>>> takePrefetched(
+        const std::string& address, std::type_index type);
     bool canLoadAs(const std::string& address, std::type_index type) const;
     std::string loaderTypeFor(const CatalogEntry& e, std::type_index type) const;
     using SubLoader =
@@ -216,6 +238,9 @@ class AssetStore final : public EngineSystem {
     std::unordered_multimap<std::string, Cached> cache_;
     std::unordered_map<std::string, TemplateBuilder> templates_;
     std::vector<Pending> pending_;
+    struct Background;  // the worker threads and the loads they run
+    std::unique_ptr<Background> background_;
+    std::vector<std::pair<std::string, std::type_index>> backgroundLoaders_;
 };
 
 }  // namespace engine

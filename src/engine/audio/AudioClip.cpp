@@ -144,6 +144,7 @@ std::shared_ptr<AudioClip> AudioClip::Silent(std::string name, double seconds, i
 
 void AudioClip::RegisterAssetLoader(AssetStore& store) {
     store.RegisterLoader<AudioClip>("audio", [](const CatalogEntry& e) { return Load(e.path); });
+    store.AllowBackgroundLoad<AudioClip>("audio");  // reads and decodes, nothing shared
 }
 
 }  // namespace engine

@@ -30,6 +30,7 @@ struct LogState {
         }
     }
 };
+thread_local LogDeferral* t_deferral = nullptr;
 LogState& state() {
     static LogState s;
     return s;
@@ -50,6 +51,10 @@ const char* levelName(LogLevel l) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
+    if (t_deferral) {
+        t_deferral->lines_.push_back({level, std::string(text)});
+        return;
+    }
     auto& s = state();
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
     if (s.muted || level < s.minimum) return;
@@ -81,6 +86,13 @@ LogLevel Log::MinimumLevel() {
 }
 void Log::SetMuted(bool muted) {
     state().muted = muted;
+}
+
+LogDeferral::LogDeferral() {
+    t_deferral = this;
+}
+LogDeferral::~LogDeferral() {
+    t_deferral = nullptr;
 }
 
 LogCapture::LogCapture() {

@@ -67,6 +67,23 @@ class Log {
     friend class LogCapture;
 };
 
+/// While one lives on a thread, the lines that thread writes are kept in it instead of being
+/// written (a background job's lines, replayed on the main thread with Log::Write when its result
+/// is taken). One per thread at a time.
+class LogDeferral {
+  public:
+    LogDeferral();
+    ~LogDeferral();
+    LogDeferral(const LogDeferral&) = delete;
+    LogDeferral& operator=(const LogDeferral&) = delete;
+    /// The lines kept so far; the deferral keeps collecting.
+    std::vector<LogLine> Take() { return std::move(lines_); }
+
+  private:
+    friend class Log;
+    std::vector<LogLine> lines_;
+};
+
 /// Collects every line written while it lives (nesting allowed). For tests.
 class LogCapture {
   public:

@@ -10,6 +10,14 @@
 
 namespace engine {
 
+void ImageFile::Prepare() {
+    [[maybe_unused]] static const bool ready = [] {
+        bool ok = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+        if (!ok) Log::Warning("ImageFile - the PNG decoder could not be readied: {0}", IMG_GetError());
+        return ok;
+    }();
+}
+
 std::shared_ptr<Texture> ImageFile::Load(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {

@@ -14,6 +14,8 @@ class ImageFile {
   public:
     /// Reads an image file as RGBA; null and one log line when it is missing or unreadable.
     static std::shared_ptr<Texture> Load(const std::string& path);
+    /// Readies the decoders once, on the main thread, so later loads may run on any thread.
+    static void Prepare();
     /// Writes a texture as PNG (through a temporary file renamed into place); false and one
     /// log line on failure.
     static bool SavePng(const Texture& texture, const std::string& path);

@@ -73,6 +73,14 @@ void RenderAssetLoaders::Register(AssetStore& store) {
     store.RegisterLoader<Sprite>("sprite", loadSprite);
     store.RegisterLoader<Texture>("sprite", loadTexture);
     store.RegisterLoader<SpriteAtlas>("spriteatlas", loadAtlas);
+    // Pictures only read and decode files: they may load off the main thread. The image
+    // library's decoders are readied here, on the main thread, before any thread uses them.
+    ImageFile::Prepare();
+    store.AllowBackgroundLoad<Texture>("texture");
+    store.AllowBackgroundLoad<Sprite>("texture");
+    store.AllowBackgroundLoad<Sprite>("sprite");
+    store.AllowBackgroundLoad<Texture>("sprite");
+    store.AllowBackgroundLoad<SpriteAtlas>("spriteatlas");
     store.RegisterSubAssetLoader<Sprite>("spriteatlas",
                                          [](AssetStore& s, const CatalogEntry& atlasEntry,
                                             const std::string& name) -> std::shared_ptr<Sprite> {

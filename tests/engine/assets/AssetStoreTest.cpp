@@ -137,3 +137,47 @@ TEST_F(AssetStoreTest, CataloguesAndDataFilesThatCannotBeReadAreSkipped) {
     EXPECT_EQ(app.assets().LoadJson("Data/zero.asset"), nullptr);
     EXPECT_TRUE(cap.Contains("not a regular file"));
 }
+
+TEST_F(AssetStoreTest, PrefetchedAssetsAreTakenByTheirLoadWithTheirLogLinesWrittenThen) {
+    auto& a = app.assets();
+    LogCapture cap;
+    a.Prefetch<TextAsset>("Texts/hello");
+    a.Prefetch<JsonAsset>("Data/table.asset");
+    a.Prefetch<JsonAsset>("Data/broken.asset");
+    a.Prefetch<JsonAsset>("Data/table.asset");  // once
+    a.Prefetch<TextAsset>("Texts/absent");      // left to the load, which says so
+    EXPECT_EQ(a.prefetchesPending(), 3u);
+    EXPECT_FALSE(a.IsCached("Texts/hello"));
+    // The background thread writes nothing itself: its lines come with the result.
+    EXPECT_EQ(cap.lines().size(), 0u);
+    EXPECT_EQ(a.LoadText("Texts/hello").value_or(""), "hi there");
+    ASSERT_TRUE(a.LoadJson("Data/table.asset"));
+    EXPECT_EQ(a.LoadJson("Data/table.asset")->data["rows"].size(), 3u);
+    EXPECT_EQ(a.LoadJson("Data/broken.asset"), nullptr);
+    EXPECT_TRUE(cap.Contains("Data/broken.asset is unreadable"));
+    EXPECT_EQ(a.prefetchesPending(), 0u);
+
+    // A loader registered anew has not said it may run elsewhere: it runs at the load.
+    int calls = 0;
+    a.RegisterLoader<TextAsset>("text", [&calls](const CatalogEntry& e) {
+        ++calls;
+        return std::make_shared<TextAsset>(TextAsset{e.address, "replaced"});
+    });
+    a.Release("Texts/hello");
+    a.Prefetch<TextAsset>("Texts/hello");
+    EXPECT_EQ(a.prefetchesPending(), 0u);
+    EXPECT_EQ(a.LoadText("Texts/hello").value_or(""), "replaced");
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AssetStoreTest, NewRootsDropPrefetchesOfTheOldOnes) {
+    auto& a = app.assets();
+    a.Prefetch<TextAsset>("Texts/hello");
+    TempDir other;
+    other.Write("catalog.json",
+                R"({"assets": [{"address": "Texts/hello", "file": "hello.txt", "type": "text"}]})");
+    other.Write("hello.txt", "other roots");
+    a.SetRoots({other.path()});
+    EXPECT_EQ(a.prefetchesPending(), 0u);
+    EXPECT_EQ(a.LoadText("Texts/hello").value_or(""), "other roots");
+}
