@@ -14,9 +14,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIKit.h"
 
 using engine::Color;
 using engine::RectTransform;
+using engine::UIKit::AddImage;
+using engine::UIKit::Centred;
 
 namespace {
 constexpr float kCardWidth = 600.f;
@@ -57,28 +60,9 @@ const char* english(VendorText id) {
     return i < kEnglish.size() ? kEnglish[i] : "";
 }
 
-/// A rect centred on its parent's point (`x`, `y` from the parent's centre, y up).
-RectTransform* centred(const char* name, engine::Transform* parent, float x, float y, float w, float h) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, y});
-    return rt;
-}
-
 engine::Text* label(RectTransform* rt, VendorText id, int size, Color color, bool bold) {
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    engine::Text* t = engine::UIKit::AddLabel(rt, "", size, color, engine::TextAnchor::MiddleCenter, bold);
     t->text = VendorPanel::Say(id, t);
-    t->fontSize = size;
-    t->color = color;
-    t->bold = bold;
-    t->alignment = engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(12, size / 2);
     return t;
 }
 
@@ -129,26 +113,18 @@ VendorPanel::Parts VendorPanel::Open(const std::string& name, VendorText title, 
     RectTransform* back = RectTransform::Create("Backdrop", root->transform());
     back->SetAnchors({0.f, 0.f}, {1.f, 1.f});
     back->SetSizeDelta({0.f, 0.f});
-    auto* dim = back->gameObject()->AddComponent<engine::Image>();
-    dim->color = kBackdrop;
-    dim->raycastTarget = true;
+    AddImage(back, nullptr, kBackdrop, false, true);
 
-    RectTransform* card = centred("Card", root->transform(), 0.f, 0.f, kCardWidth, kCardHeight);
-    auto* cardImage = card->gameObject()->AddComponent<engine::Image>();
-    cardImage->sprite = rounded();
-    cardImage->type = engine::Image::Type::Sliced;
-    cardImage->color = kCard;
-    cardImage->raycastTarget = true;
-    RectTransform* band = centred("Band", card, 0.f, kCardHeight * 0.5f - 12.f, kCardWidth - 48.f, 8.f);
-    auto* bandImage = band->gameObject()->AddComponent<engine::Image>();
-    bandImage->color = accent;
-    bandImage->raycastTarget = false;
+    RectTransform* card = Centred("Card", root->transform(), 0.f, 0.f, kCardWidth, kCardHeight);
+    AddImage(card, rounded(), kCard, true, true);
+    RectTransform* band = Centred("Band", card, 0.f, kCardHeight * 0.5f - 12.f, kCardWidth - 48.f, 8.f);
+    AddImage(band, nullptr, accent, false, false);
 
     parts.title =
-        label(centred("Title", card, 0.f, kCardHeight * 0.5f - 84.f, kCardWidth - 2.f * kMargin, 70.f), title,
+        label(Centred("Title", card, 0.f, kCardHeight * 0.5f - 84.f, kCardWidth - 2.f * kMargin, 70.f), title,
               44, kText, true);
     parts.body =
-        label(centred("Body", card, 0.f, 20.f, kCardWidth - 2.f * kMargin, 240.f), body, 30, kMuted, false);
+        label(Centred("Body", card, 0.f, 20.f, kCardWidth - 2.f * kMargin, 240.f), body, 30, kMuted, false);
 
     const float count = static_cast<float>(std::max<size_t>(buttons.size(), 1));
     const float gap = 24.f;
@@ -157,17 +133,13 @@ VendorPanel::Parts VendorPanel::Open(const std::string& name, VendorText title, 
     for (size_t i = 0; i < buttons.size(); ++i) {
         Button& b = buttons[i];
         RectTransform* rt =
-            centred(b.objectName.c_str(), card, x, -kCardHeight * 0.5f + kMargin + kButtonHeight * 0.5f,
+            Centred(b.objectName.c_str(), card, x, -kCardHeight * 0.5f + kMargin + kButtonHeight * 0.5f,
                     width, kButtonHeight);
-        auto* img = rt->gameObject()->AddComponent<engine::Image>();
-        img->sprite = rounded();
-        img->type = engine::Image::Type::Sliced;
-        img->color = i == 0 ? accent : kSecondButton;
-        img->raycastTarget = true;
+        engine::Image* img = AddImage(rt, rounded(), i == 0 ? accent : kSecondButton, true, true);
         auto* button = rt->gameObject()->AddComponent<engine::Button>();
         button->SetTargetGraphic(img);
         button->onClick.Add(std::move(b.onClick));
-        label(centred("Label", rt, 0.f, 0.f, width - 24.f, kButtonHeight - 16.f), b.label, 34, kText, true);
+        label(Centred("Label", rt, 0.f, 0.f, width - 24.f, kButtonHeight - 16.f), b.label, 34, kText, true);
         parts.buttons.push_back(rt->gameObject());
         x += width + gap;
     }
@@ -185,11 +157,7 @@ VendorPanel::Parts VendorPanel::OpenView(const std::string& name, float width, f
     card->SetPivot({0.5f, anchorY});
     card->SetSizeDelta({width, height});
     card->SetAnchoredPosition({0.f, 0.f});
-    auto* cardImage = card->gameObject()->AddComponent<engine::Image>();
-    cardImage->sprite = rounded();
-    cardImage->type = engine::Image::Type::Sliced;
-    cardImage->color = kViewCard;
-    cardImage->raycastTarget = true;  // a touch on the advert is the advert's
+    AddImage(card, rounded(), kViewCard, true, true);  // a touch on the advert is the advert's
 
     // A short view (a banner) reads across: the badge left, the line right; a tall one down.
     const bool across = height < width * 0.5f;
@@ -198,21 +166,17 @@ VendorPanel::Parts VendorPanel::OpenView(const std::string& name, float width, f
     const float badgeH = across ? height - 2.f * pad : std::min(height * 0.2f, 70.f);
     const float badgeX = across ? -width * 0.5f + pad + badgeW * 0.5f : 0.f;
     const float badgeY = across ? 0.f : height * 0.5f - pad - badgeH * 0.5f;
-    RectTransform* badge = centred("Badge", card, badgeX, badgeY, badgeW, badgeH);
-    auto* badgeImage = badge->gameObject()->AddComponent<engine::Image>();
-    badgeImage->sprite = rounded();
-    badgeImage->type = engine::Image::Type::Sliced;
-    badgeImage->color = accent;
-    badgeImage->raycastTarget = false;
+    RectTransform* badge = Centred("Badge", card, badgeX, badgeY, badgeW, badgeH);
+    AddImage(badge, rounded(), accent, true, false);
     const int titleSize = static_cast<int>(std::min(badgeH * 0.55f, 40.f));
-    parts.title = label(centred("Title", badge, 0.f, 0.f, badgeW - 16.f, badgeH - 8.f),
+    parts.title = label(Centred("Title", badge, 0.f, 0.f, badgeW - 16.f, badgeH - 8.f),
                         VendorText::AdvertTitle, titleSize, kViewText, true);
 
     const float bodyW = across ? width - badgeW - 3.f * pad : width - 2.f * pad;
     const float bodyH = across ? height - 2.f * pad : height - badgeH - 3.f * pad;
     const float bodyX = across ? badgeX + badgeW * 0.5f + pad + bodyW * 0.5f : 0.f;
     const float bodyY = across ? 0.f : badgeY - badgeH * 0.5f - pad - bodyH * 0.5f;
-    parts.body = label(centred("Body", card, bodyX, bodyY, bodyW, bodyH), VendorText::AdvertBody,
+    parts.body = label(Centred("Body", card, bodyX, bodyY, bodyW, bodyH), VendorText::AdvertBody,
                        across ? 28 : 36, kViewBody, false);
     return parts;
 }

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIKit.h"
 #include "platform/DeviceTools.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Settings.h"
@@ -97,39 +98,14 @@ const Art& art() {
     return a;
 }
 
-/// A rect `w` x `h` whose top-left sits `x`, `y` from the parent's top-left (y downwards).
-RectTransform* box(const char* name, engine::Transform* parent, float x, float y, float w, float h) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0.f, 1.f}, {0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
-}
-
 Image* fill(RectTransform* rt, Color c, bool rounded, bool catches) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    if (rounded) {
-        img->sprite = art().round;
-        img->type = Image::Type::Sliced;
-    }
-    img->color = c;
-    img->raycastTarget = catches;
-    return img;
+    return engine::UIKit::AddImage(rt, rounded ? art().round : nullptr, c, rounded, catches);
 }
 
 engine::Text* words(RectTransform* rt, int id, int size, Color c, engine::TextAnchor align, bool bold) {
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
+    engine::Text* t = engine::UIKit::AddLabel(rt, "", size, c, align, bold);
     Localization* loc = Localization::Instance();
     t->text = loc ? loc->GetText(id, t) : std::string();
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    t->bold = bold;
-    t->raycastTarget = false;
-    t->resizeTextForBestFit = true;
-    t->resizeTextMaxSize = size;
-    t->resizeTextMinSize = std::max(12, size / 2);
     return t;
 }
 
@@ -143,25 +119,26 @@ engine::Button* clickable(Image* img, AgreePopup* popup, void (AgreePopup::*acti
 /// A check box at (x, y) with its check image (hidden); the row's label beside it.
 Image* checkRow(engine::Transform* parent, const char* button, float y, int textId, AgreePopup* popup,
                 void (AgreePopup::*action)(), float width) {
-    RectTransform* row = box(button, parent, 40.f, y, width, 72.f);
+    RectTransform* row = engine::UIKit::Box(button, parent, 40.f, y, width, 72.f);
     Image* back = fill(row, Color::clear(), false, true);
     clickable(back, popup, action);
-    Image* square = fill(box("Box", row, 0.f, 8.f, 56.f, 56.f), kBox, true, false);
+    Image* square = fill(engine::UIKit::Box("Box", row, 0.f, 8.f, 56.f, 56.f), kBox, true, false);
     auto* mark = square->gameObject()->transform();
-    RectTransform* checkRt = box("Check", mark, 4.f, 4.f, 48.f, 48.f);
+    RectTransform* checkRt = engine::UIKit::Box("Check", mark, 4.f, 4.f, 48.f, 48.f);
     Image* check = fill(checkRt, kCheck, false, false);
     check->sprite = art().check;
     check->SetEnabled(false);
-    words(box("Label", row, 76.f, 0.f, width - 76.f, 72.f), textId, 28, kText, engine::TextAnchor::MiddleLeft,
-          false);
+    words(engine::UIKit::Box("Label", row, 76.f, 0.f, width - 76.f, 72.f), textId, 28, kText,
+          engine::TextAnchor::MiddleLeft, false);
     return check;
 }
 
 /// A detail panel: the summary text of one agreement, folded at first.
 engine::GameObject* detail(engine::Transform* parent, const char* name, float y, int textId) {
-    RectTransform* rt = box(name, parent, 40.f, y, 560.f, 120.f);
+    RectTransform* rt = engine::UIKit::Box(name, parent, 40.f, y, 560.f, 120.f);
     fill(rt, Color::FromRGBA8(22, 28, 52), true, false);
-    words(box("Text", rt, 16.f, 8.f, 528.f, 104.f), textId, 22, kMuted, engine::TextAnchor::UpperLeft, false);
+    words(engine::UIKit::Box("Text", rt, 16.f, 8.f, 528.f, 104.f), textId, 22, kMuted,
+          engine::TextAnchor::UpperLeft, false);
     rt->gameObject()->SetActive(false);
     return rt->gameObject();
 }
@@ -186,21 +163,21 @@ void buildAgreeScene() {
     card->SetPivot({0.5f, 0.5f});
     card->SetSizeDelta({640.f, 1060.f});
     fill(card, kPanel, true, true);
-    words(box("Title", card, 40.f, 36.f, 560.f, 90.f), static_cast<int>(StartupText::AGREE_TITLE), 36, kText,
-          engine::TextAnchor::MiddleCenter, true);
+    words(engine::UIKit::Box("Title", card, 40.f, 36.f, 560.f, 90.f),
+          static_cast<int>(StartupText::AGREE_TITLE), 36, kText, engine::TextAnchor::MiddleCenter, true);
 
     popup->m_allAgreeImage =
         checkRow(card, AgreePopup::kAllAgreeButton, 150.f, static_cast<int>(UIText::AGREE_ALL), popup,
                  &AgreePopup::OnAllAgreeButtonClick, 560.f);
-    fill(box("Rule", card, 40.f, 236.f, 560.f, 2.f), kBox, false, false);
+    fill(engine::UIKit::Box("Rule", card, 40.f, 236.f, 560.f, 2.f), kBox, false, false);
 
     popup->m_gameAgreeImage =
         checkRow(card, AgreePopup::kGameAgreeButton, 256.f, static_cast<int>(StartupText::AGREE_GAME_TERMS),
                  popup, &AgreePopup::OnGameAgreeButtonClick, 440.f);
-    Image* gameView =
-        fill(box(AgreePopup::kGameDetailButton, card, 490.f, 262.f, 110.f, 60.f), kBox, true, true);
+    Image* gameView = fill(engine::UIKit::Box(AgreePopup::kGameDetailButton, card, 490.f, 262.f, 110.f, 60.f),
+                           kBox, true, true);
     clickable(gameView, popup, &AgreePopup::OnGameDetailButtonClick);
-    words(box("Label", gameView->transform(), 0.f, 0.f, 110.f, 60.f),
+    words(engine::UIKit::Box("Label", gameView->transform(), 0.f, 0.f, 110.f, 60.f),
           static_cast<int>(StartupText::AGREE_VIEW), 24, kLink, engine::TextAnchor::MiddleCenter, true);
     popup->m_gameObject =
         detail(card, "GameDetail", 340.f, static_cast<int>(StartupText::AGREE_GAME_SUMMARY));
@@ -209,16 +186,19 @@ void buildAgreeScene() {
         checkRow(card, AgreePopup::kPersonalAgreeButton, 476.f, static_cast<int>(StartupText::AGREE_PERSONAL),
                  popup, &AgreePopup::OnPersonalAgreeButtonClick, 440.f);
     Image* personalView =
-        fill(box(AgreePopup::kPersonalDetailButton, card, 490.f, 482.f, 110.f, 60.f), kBox, true, true);
+        fill(engine::UIKit::Box(AgreePopup::kPersonalDetailButton, card, 490.f, 482.f, 110.f, 60.f), kBox,
+             true, true);
     clickable(personalView, popup, &AgreePopup::OnPersonalDetailButtonClick);
-    words(box("Label", personalView->transform(), 0.f, 0.f, 110.f, 60.f),
+    words(engine::UIKit::Box("Label", personalView->transform(), 0.f, 0.f, 110.f, 60.f),
           static_cast<int>(StartupText::AGREE_VIEW), 24, kLink, engine::TextAnchor::MiddleCenter, true);
     popup->m_personalObject =
         detail(card, "PersonalDetail", 560.f, static_cast<int>(StartupText::AGREE_PERSONAL_SUMMARY));
 
-    Image* fold = fill(box(AgreePopup::kFoldButton, card, 290.f, 690.f, 60.f, 60.f), kBox, true, true);
+    Image* fold =
+        fill(engine::UIKit::Box(AgreePopup::kFoldButton, card, 290.f, 690.f, 60.f, 60.f), kBox, true, true);
     clickable(fold, popup, &AgreePopup::OnFoldButtonClick);
-    Image* arrow = fill(box("Arrow", fold->transform(), 12.f, 12.f, 36.f, 36.f), kText, false, false);
+    Image* arrow =
+        fill(engine::UIKit::Box("Arrow", fold->transform(), 12.f, 12.f, 36.f, 36.f), kText, false, false);
     arrow->sprite = art().arrowFold;
     popup->m_arrowImage = arrow;
 
@@ -226,15 +206,16 @@ void buildAgreeScene() {
         checkRow(card, AgreePopup::kTermsButton, 770.f, static_cast<int>(StartupText::AGREE_BOTH), popup,
                  &AgreePopup::OnPersonalGameAgreeButtonClick, 560.f);
 
-    Image* exit = fill(box(AgreePopup::kExitButton, card, 40.f, 900.f, 220.f, 110.f), kBox, true, true);
+    Image* exit =
+        fill(engine::UIKit::Box(AgreePopup::kExitButton, card, 40.f, 900.f, 220.f, 110.f), kBox, true, true);
     clickable(exit, popup, &AgreePopup::OnExitButtonClick);
-    words(box("Label", exit->transform(), 10.f, 10.f, 200.f, 90.f), static_cast<int>(UIText::QUIT), 34, kText,
-          engine::TextAnchor::MiddleCenter, true);
-    Image* confirm = fill(box(AgreePopup::kConfirmButton, card, 280.f, 900.f, 320.f, 110.f),
+    words(engine::UIKit::Box("Label", exit->transform(), 10.f, 10.f, 200.f, 90.f),
+          static_cast<int>(UIText::QUIT), 34, kText, engine::TextAnchor::MiddleCenter, true);
+    Image* confirm = fill(engine::UIKit::Box(AgreePopup::kConfirmButton, card, 280.f, 900.f, 320.f, 110.f),
                           AgreePopup::COLOR_BUTTON_LOCK, true, true);
     clickable(confirm, popup, &AgreePopup::OnConfirmButtonClick);
-    words(box("Label", confirm->transform(), 10.f, 10.f, 300.f, 90.f), static_cast<int>(UIText::AGREE), 36,
-          kText, engine::TextAnchor::MiddleCenter, true);
+    words(engine::UIKit::Box("Label", confirm->transform(), 10.f, 10.f, 300.f, 90.f),
+          static_cast<int>(UIText::AGREE), 36, kText, engine::TextAnchor::MiddleCenter, true);
     popup->m_confirmImage = confirm;
 
     // Over everything: once on, it swallows every touch.

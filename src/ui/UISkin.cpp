@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIKit.h"
 #include "ui/Localization.h"
 #include "ui/UIButtonTint.h"
 #include "ui/UIScreen.h"
@@ -113,12 +114,7 @@ Look Icon(const std::string& name, const Look& fallback) {
 
 RectTransform* Box(const std::string& name, engine::Transform* parent, float x, float y, float w, float h,
                    bool active) {
-    RectTransform* rt = RectTransform::Create(name, parent, active);
-    rt->SetAnchors({0.f, 1.f}, {0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
+    return engine::UIKit::Box(name, parent, x, y, w, h, active);
 }
 
 RectTransform* Fill(const std::string& name, engine::Transform* parent) {
@@ -128,27 +124,16 @@ RectTransform* Fill(const std::string& name, engine::Transform* parent) {
 }
 
 Image* AddImage(RectTransform* rt, const Look& look, bool sliced, bool catches) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = look.sprite;
-    img->color = look.color;
-    img->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
+    Image* img = engine::UIKit::AddImage(rt, look.sprite, look.color, sliced, catches);
     img->preserveAspect = !sliced && look.sprite != nullptr;
-    img->raycastTarget = catches;
     return img;
 }
 
 engine::Text* AddLabel(RectTransform* rt, const std::string& text, int size, Color color,
                        engine::TextAnchor align, bool bold) {
-    auto* t = rt->gameObject()->AddComponent<engine::Text>();
-    t->text = text;
-    t->color = color;
-    t->alignment = align;
-    t->bold = bold;
-    t->raycastTarget = false;
+    // Words in some languages run long: the label shrinks to its box rather than spill out.
+    engine::Text* t = engine::UIKit::AddLabel(rt, text, size, color, align, bold);
     if (Localization* loc = Localization::Instance()) t->language = loc->fontLanguage();
-    // Words in some languages run long: shrink to the box rather than spill out of it.
-    t->horizontalOverflow = engine::HorizontalWrapMode::Wrap;
-    t->resizeTextForBestFit = true;
     UITextScale::Track(t, size);
     return t;
 }

@@ -89,6 +89,7 @@ AssetStore::AssetStore(Application&) {
 // which takes its result on the main thread.
 struct AssetStore::Background {
     struct Slot {
+        Slot(std::string a, std::type_index t) : address(std::move(a)), type(t) {}
         std::string address;
         std::type_index type;
         bool done = false;
@@ -177,7 +178,7 @@ void AssetStore::prefetch(const std::string& address, std::type_index type) {
     const Loader* l = allowed ? findLoader(loaderType, type) : nullptr;
     if (!l) return;
     if (!background_) background_ = std::make_unique<Background>();
-    auto slot = std::make_shared<Background::Slot>(Background::Slot{address, type});
+    auto slot = std::make_shared<Background::Slot>(address, type);
     background_->Add({slot, *l, *e});
 }
 

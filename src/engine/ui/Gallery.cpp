@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
+#include "engine/ui/UIKit.h"
 
 namespace engine {
 
@@ -107,34 +108,19 @@ Art makeArt() {
 
 // ---- building blocks ----------------------------------------------------------------------
 
-/// A rect `w` x `h` whose top-left sits `x`, `y` from the parent's top-left (y downwards).
-RectTransform* box(const std::string& name, Transform* parent, float x, float y, float w, float h) {
-    RectTransform* rt = RectTransform::Create(name, parent);
-    rt->SetAnchors({0.f, 1.f}, {0.f, 1.f});
-    rt->SetPivot({0.f, 1.f});
-    rt->SetSizeDelta({w, h});
-    rt->SetAnchoredPosition({x, -y});
-    return rt;
-}
-
 Image* image(RectTransform* rt, std::shared_ptr<Sprite> sprite, Color color,
              Image::Type type = Image::Type::Sliced) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->sprite = std::move(sprite);
+    Image* img = UIKit::AddImage(rt, std::move(sprite), color, type == Image::Type::Sliced, true);
     img->type = type;
-    img->color = color;
     return img;
 }
 
+/// A label at its size (the gallery shows sizes as they are: no shrinking to fit).
 Text* label(RectTransform* rt, const std::string& text, int size, Color color,
             TextAnchor align = TextAnchor::MiddleLeft, const std::string& language = "en") {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = color;
-    t->alignment = align;
+    Text* t = UIKit::AddLabel(rt, text, size, color, align, false);
+    t->resizeTextForBestFit = false;
     t->language = language;
-    t->raycastTarget = false;
     return t;
 }
 
@@ -150,10 +136,10 @@ Text* caption(Transform* parent, const std::string& text, int size, Color color,
 
 RectTransform* panel(const Art& art, const std::string& name, Transform* parent, float x, float y, float w,
                      float h, const std::string& title) {
-    RectTransform* rt = box(name, parent, x, y, w, h);
+    RectTransform* rt = UIKit::Box(name, parent, x, y, w, h);
     image(rt, art.panel, Color::white());
     if (!title.empty()) {
-        Text* t = label(box("Title", rt, 20.f, 10.f, w - 40.f, 34.f), title, 22, kTheme.muted);
+        Text* t = label(UIKit::Box("Title", rt, 20.f, 10.f, w - 40.f, 34.f), title, 22, kTheme.muted);
         t->bold = true;
     }
     return rt;
@@ -161,7 +147,7 @@ RectTransform* panel(const Art& art, const std::string& name, Transform* parent,
 
 Button* button(const Art& art, Transform* parent, const std::string& name, float x, float y, float w, float h,
                Color color) {
-    RectTransform* rt = box(name, parent, x, y, w, h);
+    RectTransform* rt = UIKit::Box(name, parent, x, y, w, h);
     image(rt, art.round, color);
     auto* b = rt->gameObject()->AddComponent<Button>();
     Text* t = caption(rt, name, 26, Color::white(), TextAnchor::MiddleCenter, 8.f);
@@ -174,12 +160,12 @@ Button* button(const Art& art, Transform* parent, const std::string& name, float
 
 Toggle* toggle(const Art& art, Transform* parent, const std::string& name, float x, float y,
                ToggleGroup* group) {
-    RectTransform* rt = box(name, parent, x, y, 280.f, 40.f);
-    RectTransform* back = box("Background", rt, 0.f, 2.f, 36.f, 36.f);
+    RectTransform* rt = UIKit::Box(name, parent, x, y, 280.f, 40.f);
+    RectTransform* back = UIKit::Box("Background", rt, 0.f, 2.f, 36.f, 36.f);
     image(back, art.box, Color::white());
-    RectTransform* mark = box("Checkmark", back, 3.f, 3.f, 30.f, 30.f);
+    RectTransform* mark = UIKit::Box("Checkmark", back, 3.f, 3.f, 30.f, 30.f);
     Image* check = image(mark, art.check, kTheme.green, Image::Type::Simple);
-    label(box("Label", rt, 50.f, 0.f, 230.f, 40.f), name, 24, kTheme.text);
+    label(UIKit::Box("Label", rt, 50.f, 0.f, 230.f, 40.f), name, 24, kTheme.text);
     // The whole row catches the click, through a transparent hit area.
     image(rt, nullptr, Color::clear(), Image::Type::Simple);
     auto* t = rt->gameObject()->AddComponent<Toggle>();
@@ -210,7 +196,7 @@ void buildButtons(const Art& art, Transform* canvas) {
     Button* off = button(art, p, "Disabled button", 20.f, 122.f, 290.f, 56.f, kTheme.pink);
     off->SetInteractable(false);
 
-    Text* t = label(box("Title", p, 20.f, 190.f, 290.f, 34.f), "Toggle group", 22, kTheme.muted);
+    Text* t = label(UIKit::Box("Title", p, 20.f, 190.f, 290.f, 34.f), "Toggle group", 22, kTheme.muted);
     t->bold = true;
     RectTransform* groupRt = RectTransform::Create("Group", p);
     auto* group = groupRt->gameObject()->AddComponent<ToggleGroup>();
@@ -224,8 +210,8 @@ void buildSlidersAndFills(const Art& art, Transform* canvas) {
     RectTransform* p = panel(art, "Fills", canvas, 370.f, 104.f, 330.f, 206.f, "Slider and fills");
 
     // Slider: track, fill and handle.
-    RectTransform* track = box("Slider", p, 24.f, 54.f, 230.f, 30.f);
-    RectTransform* bar = box("Track", track, 0.f, 8.f, 230.f, 14.f);
+    RectTransform* track = UIKit::Box("Slider", p, 24.f, 54.f, 230.f, 30.f);
+    RectTransform* bar = UIKit::Box("Track", track, 0.f, 8.f, 230.f, 14.f);
     image(bar, art.pill, kTheme.well);
     RectTransform* fillArea = RectTransform::Create("Fill Area", bar);
     fillArea->StretchToParent();
@@ -240,26 +226,26 @@ void buildSlidersAndFills(const Art& art, Transform* canvas) {
     auto* slider = track->gameObject()->AddComponent<Slider>();
     slider->SetFillRect(fill);
     slider->SetHandleRect(handle);
-    Text* value = label(box("Value", p, 262.f, 54.f, 60.f, 30.f), "", 22, kTheme.text);
+    Text* value = label(UIKit::Box("Value", p, 262.f, 54.f, 60.f, 30.f), "", 22, kTheme.text);
     slider->onValueChanged.Add(
         [value](float v) { value->text = std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; });
     slider->SetValue(0.62f);
 
     // Radial fill around a label, and a horizontal and a vertical bar.
-    RectTransform* dial = box("Radial", p, 24.f, 96.f, 96.f, 96.f);
+    RectTransform* dial = UIKit::Box("Radial", p, 24.f, 96.f, 96.f, 96.f);
     filled(dial, art.ring, kTheme.blue, Image::FillMethod::Radial360, 0.7f)->fillOrigin = Image::Origin360Top;
     caption(dial, "70%", 24, kTheme.text, TextAnchor::MiddleCenter)->bold = true;
     // Filled images cut their sprite, so the bars use art drawn at their own size.
-    filled(box("Bar", p, 136.f, 112.f, 150.f, 22.f), art.bar, kTheme.green, Image::FillMethod::Horizontal,
-           0.45f);
-    label(box("Caption", p, 136.f, 140.f, 150.f, 40.f), "45% filled", 20, kTheme.muted);
-    filled(box("Column", p, 296.f, 96.f, 20.f, 96.f), art.column, kTheme.pink, Image::FillMethod::Vertical,
-           0.8f);
+    filled(UIKit::Box("Bar", p, 136.f, 112.f, 150.f, 22.f), art.bar, kTheme.green,
+           Image::FillMethod::Horizontal, 0.45f);
+    label(UIKit::Box("Caption", p, 136.f, 140.f, 150.f, 40.f), "45% filled", 20, kTheme.muted);
+    filled(UIKit::Box("Column", p, 296.f, 96.f, 20.f, 96.f), art.column, kTheme.pink,
+           Image::FillMethod::Vertical, 0.8f);
 }
 
 void buildScrollList(const Art& art, Transform* canvas) {
     RectTransform* p = panel(art, "Scroll", canvas, 370.f, 320.f, 330.f, 156.f, "Scroll view");
-    RectTransform* view = box("Viewport", p, 14.f, 46.f, 302.f, 96.f);
+    RectTransform* view = UIKit::Box("Viewport", p, 14.f, 46.f, 302.f, 96.f);
     image(view, art.round, kTheme.well);
     view->gameObject()->AddComponent<Mask>();
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
@@ -273,14 +259,14 @@ void buildScrollList(const Art& art, Transform* canvas) {
     content->SetSizeDelta({0.f, rows * pitch + 6.f});
     content->SetAnchoredPosition({0.f, 0.f});
     for (int i = 0; i < rows; ++i) {
-        RectTransform* row = box("Row", content, 6.f, 6.f + i * pitch, 290.f, pitch - 6.f);
+        RectTransform* row = UIKit::Box("Row", content, 6.f, 6.f + i * pitch, 290.f, pitch - 6.f);
         image(row, art.round, i % 2 ? kTheme.panel : Color::FromRGBA8(40, 50, 80))->pixelsPerUnitMultiplier =
             2.f;
-        label(box("Name", row, 12.f, 0.f, 140.f, pitch - 6.f), "Stage " + std::to_string(i + 1), 20,
+        label(UIKit::Box("Name", row, 12.f, 0.f, 140.f, pitch - 6.f), "Stage " + std::to_string(i + 1), 20,
               kTheme.text);
         int stars = (i * 7) % 4;
         for (int s = 0; s < 3; ++s)
-            image(box("Star", row, 200.f + s * 26.f, 9.f, 20.f, 20.f), art.circle,
+            image(UIKit::Box("Star", row, 200.f + s * 26.f, 9.f, 20.f, 20.f), art.circle,
                   s < stars ? kTheme.gold : kTheme.well, Image::Type::Simple);
         if (i >= 7) row->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f;  // locked stages fade
     }
@@ -291,7 +277,7 @@ void buildScrollList(const Art& art, Transform* canvas) {
 void buildInputs(const Art& art, Transform* canvas) {
     RectTransform* p = panel(art, "Inputs", canvas, 20.f, 486.f, 680.f, 96.f, "");
     auto field = [&](const char* name, float x, const std::string& value, const std::string& hint) {
-        RectTransform* rt = box(name, p, x, 18.f, 310.f, 60.f);
+        RectTransform* rt = UIKit::Box(name, p, x, 18.f, 310.f, 60.f);
         image(rt, art.round, kTheme.well);
         auto* f = rt->gameObject()->AddComponent<InputField>();
         f->colors.highlightedColor = Color::white();
@@ -314,9 +300,9 @@ void buildSorting(const Art& art, RectTransform* canvas) {
         panel(art, "Sorting", canvas, 20.f, 592.f, 680.f, 120.f, "Sprites sort with the canvas");
     // The panel is see-through here, so what lies below the canvas shows dimmed.
     p->gameObject()->GetComponent<Image>()->color = Color{1.f, 1.f, 1.f, 0.72f};
-    label(box("Below", p, 20.f, 50.f, 200.f, 30.f), "Block layer: below", 20, kTheme.muted);
-    label(box("Above", p, 20.f, 80.f, 200.f, 30.f), "Ball layer: above", 20, kTheme.muted);
-    RectTransform* card = box("Card", p, 250.f, 48.f, 96.f, 60.f);
+    label(UIKit::Box("Below", p, 20.f, 50.f, 200.f, 30.f), "Block layer: below", 20, kTheme.muted);
+    label(UIKit::Box("Above", p, 20.f, 80.f, 200.f, 30.f), "Ball layer: above", 20, kTheme.muted);
+    RectTransform* card = UIKit::Box("Card", p, 250.f, 48.f, 96.f, 60.f);
     image(card, art.round, kTheme.blue);
     caption(card, "UI", 24, Color::white(), TextAnchor::MiddleCenter)->bold = true;
 
@@ -392,7 +378,7 @@ void buildLanguages(const Art& art, Transform* canvas) {
         panel(art, "Languages", canvas, 20.f, 722.f, 680.f, 52.f + pitch * 16.f + 10.f, "Sixteen languages");
     for (int i = 0; i < 16; ++i) {
         const Line& l = kLines[i];
-        RectTransform* row = box(l.language, p, 24.f, 48.f + i * pitch, 632.f, pitch);
+        RectTransform* row = UIKit::Box(l.language, p, 24.f, 48.f + i * pitch, 632.f, pitch);
         std::string rich = std::string("<color=#FFB74D>") + l.name + "</color>   " + l.sample;
         label(row, rich, 22, kTheme.text, TextAnchor::MiddleLeft, l.language);
     }
@@ -424,10 +410,10 @@ void Gallery::Build() {
     canvas->SetSortingLayerName("Object");  // between the Block and Ball sprite layers
 
     Art art = makeArt();
-    Text* title = label(box("Title", root, 0.f, 18.f, 720.f, 50.f), "Brick Volley  ·  UI gallery", 40,
+    Text* title = label(UIKit::Box("Title", root, 0.f, 18.f, 720.f, 50.f), "Brick Volley  ·  UI gallery", 40,
                         kTheme.text, TextAnchor::MiddleCenter);
     title->bold = true;
-    label(box("Subtitle", root, 0.f, 66.f, 720.f, 30.f),
+    label(UIKit::Box("Subtitle", root, 0.f, 66.f, 720.f, 30.f),
           "widgets · masks · fills · sorting · particles · text", 20, kTheme.muted, TextAnchor::MiddleCenter);
 
     buildButtons(art, root);
