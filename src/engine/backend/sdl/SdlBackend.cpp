@@ -10,6 +10,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/render/FrameRecorder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 
@@ -110,6 +111,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendConfig config) {
         Log::Info("SdlBackend - renderer {0}{1}", info.name, b->vsyncActive_ ? " with vsync" : "");
     }
     b->context_ = std::make_unique<SdlRenderContext>(b->renderer_);
+    b->recorder_ = std::make_unique<FrameRecorder>();
     float ddpi = 0.f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(b->window_), &ddpi, nullptr, nullptr) == 0 && ddpi > 0.f)
         b->dpi_ = ddpi;
@@ -120,6 +122,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendConfig config) {
 SdlBackend::SdlBackend(SdlBackendConfig config) : config_(std::move(config)) {}
 
 SdlBackend::~SdlBackend() {
+    recorder_.reset();
     context_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -212,11 +215,16 @@ void SdlBackend::translate(const SDL_Event& e, std::deque<InputEvent>& queue) {
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                    redrawNeeded_ = true;
                     setPaused(false, queue);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED:
+                    redrawNeeded_ = true;
                     refreshSize();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redrawNeeded_ = true;
                     break;
                 default:
                     break;
@@ -286,9 +294,18 @@ void SdlBackend::RequestScreenshot(std::string path) {
 
 void SdlBackend::Render(Application&) {
     if (!renderer_) return;
-    context_->BeginFrame();
-    // RenderTo fills every pixel itself (letterbox or camera background): no clear first.
-    RenderSystem::Get().RenderTo(*context_);
+    // The frame is recorded first. One that draws exactly what the last one drew (a stage
+    // waiting for the aim) leaves the window's picture as it is: nothing drawn, nothing presented.
+    recorder_->Begin(context_->size());
+    RenderSystem::Get().RenderTo(*recorder_);
+    presentPending_ = redrawNeeded_ || !recorder_->SameAsPrevious();
+    if (presentPending_) {
+        context_->BeginFrame();
+        // RenderTo fills every pixel itself (letterbox or camera background): no clear first.
+        recorder_->ReplayInto(*context_);
+        redrawNeeded_ = false;
+        ++drawnFrames_;
+    }
     if (!pendingScreenshot_.empty()) {
         std::string path = std::move(pendingScreenshot_);
         pendingScreenshot_.clear();
@@ -298,7 +315,8 @@ void SdlBackend::Render(Application&) {
 }
 
 void SdlBackend::EndFrame() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (renderer_ && presentPending_) SDL_RenderPresent(renderer_);
+    presentPending_ = false;
     // Vsync may be missing, or faster than the target (a 144 Hz screen): hold the frame rate.
     int fps = app_ ? app_->targetFrameRate() : 60;
     double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -311,8 +329,14 @@ void SdlBackend::EndFrame() {
 }
 
 void SdlBackend::WaitWhilePaused() {
-    // Woken by the first event (the restore); a quarter second at most.
-    SDL_WaitEventTimeout(nullptr, kPausedWaitMs);
+    // Back at the first event (the restore), a quarter second at most. The platform is asked a
+    // few times a second: SDL's own wait looks every millisecond on drivers that cannot block
+    // (dummy, offscreen), which alone costs a hidden window a few percent of a core.
+    for (int waited = 0; waited < kPausedWaitMs; waited += kPausedPollMs) {
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
+        SDL_Delay(kPausedPollMs);
+    }
 }
 
 }  // namespace engine

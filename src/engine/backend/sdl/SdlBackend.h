@@ -22,6 +22,8 @@ union SDL_Event;
 
 namespace engine {
 
+class FrameRecorder;
+
 struct SdlBackendConfig {
     int width = 450;  // window points; the drawable may have more pixels on high-DPI screens
     int height = 800;
@@ -53,6 +55,12 @@ class SdlBackend final : public Backend {
     /// Runs after each screenshot with its path and whether it was written.
     std::function<void(const std::string&, bool)> onScreenshot;
 
+    /// The window, for hiding and showing it as the platform would.
+    SDL_Window* window() const { return window_; }
+    /// Frames drawn and presented. A frame that would draw exactly what the last one drew is
+    /// not: the window keeps its picture (until it is exposed, resized or shown again).
+    uint64_t drawnFrames() const { return drawnFrames_; }
+
   private:
     explicit SdlBackend(SdlBackendConfig config);
     void translate(const SDL_Event& e, std::deque<InputEvent>& queue);
@@ -66,6 +74,10 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlRenderContext> context_;
+    std::unique_ptr<FrameRecorder> recorder_;
+    bool presentPending_ = false;
+    bool redrawNeeded_ = true;
+    uint64_t drawnFrames_ = 0;
     bool vsyncActive_ = false;
     Vector2Int drawable_{720, 1280};
     Vector2Int windowSize_{450, 800};
@@ -74,6 +86,7 @@ class SdlBackend final : public Backend {
     uint64_t frameStart_ = 0;
     bool paused_ = false;
     static constexpr int kPausedWaitMs = 250;
+    static constexpr int kPausedPollMs = 50;
     std::unordered_map<int64_t, int> fingers_;
     std::string pendingScreenshot_;
 };
