@@ -1,20 +1,26 @@
 #pragma once
 // An entry of a list that folds and unfolds with its toggle button. It starts unfolded; folding
-// only changes the toggle's picture, unfolding also plays the unfold animation. Initialised once,
-// on its first activation.
+// changes the toggle's picture and hides the entry's body (when it has one), unfolding shows them
+// again and plays the unfold animation. Initialised once, on its first activation, when it also
+// binds its toggle button.
 //
-// The entry's notice badge is reached through `m_entryNotice`, the badge's refresh; an entry
+// The entry's notice badge (`m_entryNotice`, a NoticeUI) is refreshed by Refresh; an entry
 // without a badge leaves it empty.
 
-#include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Weak.h"
 #include "ui/SFXHandler.h"
 
+class NoticeUI;
 namespace engine {
 class Animator;
+class Button;
+class GameObject;
 class Image;
+class Text;
+class Transform;
 struct Sprite;
 }  // namespace engine
 
@@ -23,13 +29,19 @@ class FoldableEntry : public SFXHandler {
     static constexpr const char* ANIM_UNFOLD = "Unfold";
 
     engine::Weak<engine::Animator> m_anim;
-    /// Refreshes the entry's notice badge (empty: no badge).
-    std::function<void()> m_entryNotice;
+    /// The entry's notice badge (empty: no badge).
+    engine::Weak<NoticeUI> m_entryNotice;
     engine::Weak<engine::Image> m_interactImage;
+    /// The toggle; bound to OnInteractButtonClick when the entry initialises.
+    engine::Weak<engine::Button> m_interactButton;
+    /// What folding hides and unfolding shows (empty: nothing).
+    engine::Weak<engine::GameObject> m_body;
     std::shared_ptr<engine::Sprite> SPRITE_INTERACT_FOLD;
     std::shared_ptr<engine::Sprite> SPRITE_INTERACT_UNFOLD;
 
-    virtual void Initialize() { m_isInitialized = true; }
+    /// Binds the toggle button (when set); marks the entry initialised.
+    virtual void Initialize();
+    /// Refreshes the notice badge.
     virtual void Refresh();
     virtual void Fold();
     virtual void Unfold();
@@ -38,6 +50,19 @@ class FoldableEntry : public SFXHandler {
 
     bool isUnfolding() const { return m_unfolding; }
     bool isInitialized() const { return m_isInitialized; }
+
+    /// An entry `width` x `height` placed by its top-left `x`, `y` under `parent` (inactive): a
+    /// panel with the title of text `titleId`, the toggle at its right with the fold and unfold
+    /// arrows, the badge at its top-right corner, and an animator whose unfold state swells the
+    /// entry back to its size.
+    struct Parts {
+        FoldableEntry* entry = nullptr;
+        NoticeUI* badge = nullptr;
+        engine::Text* title = nullptr;
+        engine::Button* toggle = nullptr;
+    };
+    static Parts Build(const std::string& name, engine::Transform* parent, float x, float y, float width,
+                       float height, int titleId);
 
   protected:
     void OnEnable() override;

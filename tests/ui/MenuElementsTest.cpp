@@ -14,6 +14,7 @@
 #include "support/EngineFixture.h"
 #include "ui/Area.h"
 #include "ui/FoldableEntry.h"
+#include "ui/NoticeUI.h"
 
 namespace {
 std::shared_ptr<engine::AnimationClip> clip(const char* name, float seconds) {
@@ -69,8 +70,16 @@ TEST_F(MenuElementsTest, AFoldableEntryTogglesItsPictureAndAnimatesOnlyWhenUnfol
         engine::Sprite::FromTexture(engine::ProceduralTexture::Solid(2, 2, engine::Color::white()));
     entry->SPRITE_INTERACT_UNFOLD =
         engine::Sprite::FromTexture(engine::ProceduralTexture::Solid(2, 2, engine::Color::white()));
-    int badge = 0;
-    entry->m_entryNotice = [&badge] { ++badge; };
+    auto* badgeGo = engine::GameObject::CreateWith<engine::RectTransform>("Badge", go->transform());
+    auto* badge = badgeGo->AddComponent<NoticeUI>();
+    engine::GameObject* dot =
+        engine::GameObject::CreateWith<engine::RectTransform>("Dot", badgeGo->transform());
+    badge->m_noticeImage = dot;
+    bool noticeable = true;
+    badge->OnNoticeable = [&noticeable] { return noticeable; };
+    entry->m_entryNotice = badge;
+    auto* body = engine::GameObject::CreateWith<engine::RectTransform>("Body", go->transform());
+    entry->m_body = body;
 
     go->SetActive(true);
     EXPECT_TRUE(entry->isInitialized());
@@ -82,12 +91,19 @@ TEST_F(MenuElementsTest, AFoldableEntryTogglesItsPictureAndAnimatesOnlyWhenUnfol
     EXPECT_FALSE(entry->isUnfolding());
     EXPECT_EQ(image->sprite, entry->SPRITE_INTERACT_FOLD);
     EXPECT_FALSE(anim->IsInState(FoldableEntry::ANIM_UNFOLD));
+    EXPECT_FALSE(body->activeSelf());
 
     entry->OnInteractButtonClick();
     EXPECT_TRUE(entry->isUnfolding());
     EXPECT_EQ(image->sprite, entry->SPRITE_INTERACT_UNFOLD);
     EXPECT_TRUE(anim->IsInState(FoldableEntry::ANIM_UNFOLD));
+    EXPECT_TRUE(body->activeSelf());
 
+    // Refreshing the entry refreshes its badge from the badge's own condition.
     entry->Refresh();
-    EXPECT_EQ(badge, 1);
+    EXPECT_TRUE(badge->isShown());
+    noticeable = false;
+    entry->Refresh();
+    EXPECT_FALSE(badge->isShown());
+    EXPECT_FALSE(dot->activeSelf());
 }

@@ -11,6 +11,8 @@
 #include "engine/backend/headless/HeadlessBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -26,7 +28,10 @@
 #include "ui/BallArea.h"
 #include "ui/BallSkinPage.h"
 #include "ui/BallSlot.h"
+#include "ui/FoldableEntry.h"
+#include "ui/NoticeUI.h"
 #include "ui/RewardPopup.h"
+#include "ui/ShopPopup.h"
 #include "ui/StorePopup.h"
 #include "ui/UIManager.h"
 
@@ -256,4 +261,60 @@ TEST_F(StoreTest, TheBallAreaBuildsItsGridFromPooledSlotsOnce) {
     area->Rebuild();
     EXPECT_EQ(area->m_slotList.size(), kinds);
     EXPECT_EQ(pooler->queuedCount(PoolingType::E_Ball), waiting);  // the old slots went back first
+}
+
+TEST_F(StoreTest, TheShopPopupLightsItsBallBadgeWhileABallIsAffordableAndOpensTheStore) {
+    ASSERT_NE(Open(1), nullptr);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    // The cheapest ball on sale that the player does not own yet.
+    int cheapest = -1;
+    for (const auto& [id, ball] : DataManager::Instance()->ballDataList)
+        if (ball.isActive && ball.cost >= 0 && !Owns(id) && (cheapest < 0 || ball.cost < cheapest))
+            cheapest = ball.cost;
+    ASSERT_GT(cheapest, 0);
+    UIManager* ui = UIManager::Instance();
+    UserManager* user = UserManager::Instance();
+    auto open = [&](int rubies) {
+        ui->CloseAllPopup();
+        app->RunFrames(1);
+        user->ModifyRuby(rubies - user->Coin(), "");
+        ui->ShowPopup(ShopPopup::kName);
+        app->RunFrames(2);
+        return dynamic_cast<ShopPopup*>(ui->FindPopup(ShopPopup::kName));
+    };
+    ShopPopup* shop = open(cheapest - 1);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(shop->isInitialized());
+    FoldableEntry* balls = shop->ballEntry();
+    ASSERT_NE(balls, nullptr);
+    NoticeUI* badge = balls->m_entryNotice.get();
+    ASSERT_NE(badge, nullptr);
+    EXPECT_FALSE(badge->isShown());
+    EXPECT_EQ(open(cheapest), shop);  // reused, initialised once
+    EXPECT_TRUE(badge->isShown());
+    EXPECT_FALSE(open(cheapest - 1)->ballEntry()->m_entryNotice->isShown());
+
+    // The toggle folds the section (its button hides) and unfolds it with its animation.
+    engine::GameObject* body = balls->m_body.get();
+    ASSERT_NE(body, nullptr);
+    Tap(balls->m_interactButton->gameObject());
+    EXPECT_FALSE(balls->isUnfolding());
+    EXPECT_FALSE(body->activeSelf());
+    EXPECT_EQ(balls->m_interactImage->sprite, balls->SPRITE_INTERACT_FOLD);
+    Tap(balls->m_interactButton->gameObject());
+    EXPECT_TRUE(balls->isUnfolding());
+    EXPECT_TRUE(body->activeSelf());
+    EXPECT_TRUE(balls->m_anim->IsInState(FoldableEntry::ANIM_UNFOLD));
+
+    // Folded when it closes, it opens unfolded again.
+    Tap(balls->m_interactButton->gameObject());
+    EXPECT_TRUE(open(0)->ballEntry()->isUnfolding());
+    EXPECT_TRUE(body->activeSelf());
+
+    // The section's button opens the ball store.
+    Tap(body);
+    UIScreen* store = ui->FindPopup(StorePopup::kName);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->gameObject()->activeInHierarchy());
 }
