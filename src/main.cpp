@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AddressableManager.h"
@@ -64,6 +65,8 @@ struct Options {
     /// --stage was given, with or without a number.
     bool stageGiven = false;
     int frames = -1;
+    /// --wait: seconds of real time for network answers, before and after the popup.
+    int waitSeconds = 0;
     int width = 720;
     int height = 1280;
     /// The stage named by --stage N; -1: the player's current stage.
@@ -93,7 +96,8 @@ constexpr const char* kUsage =
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
-    "                   [--panel interstitial|rewarded|consent|more|banner|mrec] [--check-texts]\n";
+    "                   [--panel interstitial|rewarded|consent|more|banner|mrec|signin] [--wait S] "
+    "[--check-texts]\n";
 
 constexpr const char* kHelp =
     "Brick Volley: aim, release, and break every block before it reaches the bottom.\n"
@@ -121,8 +125,10 @@ constexpr const char* kHelp =
     "                     es pt it tr hi th id vi); the player's own choice is kept\n"
     "  --panel NAME       with --screenshot: show a platform stand-in's own screen over the stage:\n"
     "                     interstitial, rewarded (its countdown), consent (the form), more (the\n"
-    "                     cross-promotion page), banner or mrec (the medium rectangle); the terms\n"
-    "                     agreement is --scene AgreeScene\n"
+    "                     cross-promotion page), banner or mrec (the medium rectangle), signin (the\n"
+    "                     game services' sign-in panel); the terms agreement is --scene AgreeScene\n"
+    "  --wait S           with --screenshot: S seconds of real time once the stage is open and again\n"
+    "                     after --popup, for the game server's answers (sign-in, cloud save, rankings)\n"
     "  --windowed         with --screenshot: capture the window at its drawable size\n"
     "  --width W          headless screen and picture width in pixels (default 720)\n"
     "  --height H         headless screen and picture height in pixels (default 1280)\n"
@@ -218,6 +224,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.checkTexts = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames, 0)) return false;
+        } else if (a == "--wait") {
+            if (!number("--wait", o.waitSeconds, 0, 600)) return false;
         } else if (a == "--width") {
             if (!number("--width", o.width, 1, 16384)) return false;
         } else if (a == "--height") {
@@ -259,9 +267,10 @@ bool parse(int argc, char** argv, Options& o) {
             if (!v) return false;
             o.panel = v;
             if (o.panel != "interstitial" && o.panel != "rewarded" && o.panel != "consent" &&
-                o.panel != "more" && o.panel != "banner" && o.panel != "mrec")
-                return refuse("--panel takes interstitial, rewarded, consent, more, banner or mrec, not " +
-                              o.panel);
+                o.panel != "more" && o.panel != "banner" && o.panel != "mrec" && o.panel != "signin")
+                return refuse(
+                    "--panel takes interstitial, rewarded, consent, more, banner, mrec or signin, not " +
+                    o.panel);
         } else if (a == "--stars") {
             if (!number("--stars", o.stars, 0, 3)) return false;
         } else if (a == "--popup" || a == "--lang") {
@@ -292,8 +301,9 @@ bool parse(int argc, char** argv, Options& o) {
     if (o.fire && !o.aim) return refuse("--fire releases an aim: give --aim DEG too");
     if (o.paused && !o.aim)
         return refuse("--paused needs --aim DEG: a stage waiting for its first aim does not pause");
-    if ((o.aim || o.paused || !o.popup.empty() || o.item || !o.panel.empty()) && o.screenshot.empty())
-        return refuse("--aim, --paused, --item, --popup and --panel go with --screenshot");
+    if ((o.aim || o.paused || !o.popup.empty() || o.item || !o.panel.empty() || o.waitSeconds > 0) &&
+        o.screenshot.empty())
+        return refuse("--aim, --paused, --item, --popup, --panel and --wait go with --screenshot");
     if (o.firstStage > 0 && o.stage < 0) o.stage = o.firstStage;
     if (o.stage > 0) o.stageGiven = true;
     return true;
@@ -405,8 +415,19 @@ int describeStage(engine::Application& app, const Options& opt) {
 
 /// Brings a stage to the moment of its picture: waiting, holding an aim, with the volley in
 /// flight, or paused; runs all frames but the last `keep`. False (with a log line) when it can't.
+/// Frames paced at real time for `seconds`, so answers from the network (sign-in, cloud save,
+/// leaderboards) arrive as they would while a player looks at the screen.
+void waitRealTime(engine::Application& app, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        app.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
 bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
     if (!reachStage(app)) return false;
+    waitRealTime(app, opt.waitSeconds);
     int after = opt.frames >= 0 ? opt.frames : (opt.fire ? 45 : 2);
     if (opt.aim) {
         AutoPlayer::Settings s;
@@ -446,6 +467,7 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
     }
     if (!opt.popup.empty()) {
         if (!PopupPreview::Open(opt.popup, opt.stars)) return false;
+        waitRealTime(app, opt.waitSeconds);
         // Long enough for the result popup's stars, gauge and gifts to settle.
         after = std::max(after, opt.frames >= 0 ? opt.frames : 150);
     }

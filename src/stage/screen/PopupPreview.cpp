@@ -6,6 +6,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "platform/AdvertService.h"
+#include "platform/GameServicesSignIn.h"
 #include "profile/RewardType.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
@@ -88,6 +89,9 @@ bool PopupPreview::OpenPanel(engine::Application& app, const std::string& panel,
             adapter->Send(MESSAGE::AD_REWARD_SHOW, std::string("preview"));
         else
             adapter->Send(MESSAGE::AD_FULL);
+    } else if (panel == "signin") {
+        // The sign-in chain's first step: the game services ask the player.
+        GameServicesSignIn::Authenticate({});
     } else {
         engine::Log::Error("there is no stand-in panel {0}", panel);
         return false;
