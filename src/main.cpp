@@ -31,6 +31,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteGallery.h"
 #include "engine/ui/Gallery.h"
+#include "online/RankingPopup.h"
 #include "platform/DataFolder.h"
 #include "profile/Item.h"
 #include "profile/UserManager.h"
@@ -47,6 +48,7 @@
 #include "ui/LocalizationType.h"
 #include "ui/NoticePopup.h"
 #include "ui/ScreenshotLanguage.h"
+#include "ui/UIManager.h"
 
 namespace {
 struct Options {
@@ -67,6 +69,8 @@ struct Options {
     int frames = -1;
     /// --wait: seconds of real time for network answers, before and after the popup.
     int waitSeconds = 0;
+    /// --tab stars: the ranking popup's star tab.
+    bool starTab = false;
     int width = 720;
     int height = 1280;
     /// The stage named by --stage N; -1: the player's current stage.
@@ -96,7 +100,8 @@ constexpr const char* kUsage =
     "                   [--screenshot FILE.png [--windowed] [--aim DEG [--fire]] [--paused] [--width W] "
     "[--height H]]\n"
     "                   [--popup NAME [--stars N]] [--lang CODE] [--item ball|clean|rocket|undo]\n"
-    "                   [--panel interstitial|rewarded|consent|more|banner|mrec|signin] [--wait S] "
+    "                   [--panel interstitial|rewarded|consent|more|banner|mrec|signin] [--wait S] [--tab "
+    "weekly|stars] "
     "[--check-texts]\n";
 
 constexpr const char* kHelp =
@@ -127,6 +132,7 @@ constexpr const char* kHelp =
     "                     interstitial, rewarded (its countdown), consent (the form), more (the\n"
     "                     cross-promotion page), banner or mrec (the medium rectangle), signin (the\n"
     "                     game services' sign-in panel); the terms agreement is --scene AgreeScene\n"
+    "  --tab stars        with --popup RankingPopup: the star ranking's tab (weekly by default)\n"
     "  --wait S           with --screenshot: S seconds of real time once the stage is open and again\n"
     "                     after --popup, for the game server's answers (sign-in, cloud save, rankings)\n"
     "  --windowed         with --screenshot: capture the window at its drawable size\n"
@@ -224,6 +230,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.checkTexts = true;
         } else if (a == "--frames") {
             if (!number("--frames", o.frames, 0)) return false;
+        } else if (a == "--tab") {
+            const char* v = next("--tab");
+            if (!v) return false;
+            if (std::string(v) != "weekly" && std::string(v) != "stars")
+                return refuse(std::string("--tab takes weekly or stars, not ") + v);
+            o.starTab = std::string(v) == "stars";
         } else if (a == "--wait") {
             if (!number("--wait", o.waitSeconds, 0, 600)) return false;
         } else if (a == "--width") {
@@ -468,6 +480,16 @@ bool stageForPicture(engine::Application& app, const Options& opt, int keep) {
     if (!opt.popup.empty()) {
         if (!PopupPreview::Open(opt.popup, opt.stars)) return false;
         waitRealTime(app, opt.waitSeconds);
+        if (opt.starTab) {
+            UIManager* ui = UIManager::Instance();
+            auto* ranking = ui ? dynamic_cast<RankingPopup*>(ui->FindPopup(RankingPopup::kName)) : nullptr;
+            if (!ranking) {
+                engine::Log::Error("--tab stars needs --popup {0}", RankingPopup::kName);
+                return false;
+            }
+            ranking->ManuallyBtnCallback();
+            waitRealTime(app, 1);
+        }
         // Long enough for the result popup's stars, gauge and gifts to settle.
         after = std::max(after, opt.frames >= 0 ? opt.frames : 150);
     }

@@ -430,6 +430,8 @@ engine::Routine UserManager::serverRoutine() {
     if (!signedIn()) co_return;
     co_await engine::WaitForSecondsRealtime(kRoutineWaitSeconds);
     while (true) {
+        // The round information once per sign-in, asked again until it has come.
+        if (!m_isLeaderboardInitialized) GetLeaderboardInfo(nullptr, nullptr);
         bool blocked =
             m_isExpiredTokenFlag || m_isConnectLeavedFlag || m_isConnectBannedFlag || m_isDataChangedFlag;
         if (IsPossibleUpload() && !blocked && nowTimeStamp() - m_lastSaveStamp > kUploadGapSeconds &&

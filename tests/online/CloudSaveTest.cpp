@@ -101,6 +101,27 @@ TEST_F(CloudSaveTest, ANewerCopyFromAnotherDeviceIsTakenSilentlyOutsidePlay) {
         << "and it is on disk";
 }
 
+TEST_F(CloudSaveTest, AnOlderServerCopyIsReplacedByTheLocalRecordWithoutANewVersion) {
+    SignInAndReconcile();
+    UserManager* user = User();
+    user->SetStage(8);
+    ASSERT_TRUE(Until([&] { return OnServer() && OnServer()->Stage == 8; }));
+    const UserData local = user->data();
+    UserData older = local;
+    older.SaveVersion -= 1;
+    older.Stage = 2;
+    StoreOnServer(older);
+
+    // The next run of the same account and token finds the older copy in its silent load.
+    NewRun();
+    SignInAs("cloud-player");
+    SignInAndReconcile();
+    ASSERT_TRUE(Until([&] { return OnServer() && OnServer()->Stage == 8; }));
+    EXPECT_EQ(OnServer()->SaveVersion, local.SaveVersion) << "uploaded as it was, no new version";
+    EXPECT_EQ(User()->Stage(), 8);
+    EXPECT_EQ(User()->SaveVersion(), local.SaveVersion);
+}
+
 TEST_F(CloudSaveTest, InPlayANewTokenOffersTheChoiceAndDecliningKeepsTheLocalCopy) {
     SignInAndReconcile();
     UserManager* user = User();

@@ -179,6 +179,17 @@ TEST_F(OnlinePopupsTest, BothRankingsShowAHundredPlayersOnRecycledRowsWithTheOwn
     EXPECT_GT(user->WeelyLeaderboard()->refreshTime, refreshed - RankingPopup::kCacheSeconds);
 }
 
+TEST_F(OnlinePopupsTest, ThePeriodicRoutineFetchesTheRoundInformationAfterASignIn) {
+    UserManager* user = UserManager::Instance();
+    user->Initialize();
+    user->SignIn();
+    ASSERT_TRUE(Until([user] { return user->IsLoadWithSignin(); }));
+    EXPECT_FALSE(user->IsLeaderboardInitialized());
+    ASSERT_TRUE(Until([user] { return user->IsLeaderboardInitialized(); }, std::chrono::milliseconds(15000)));
+    ASSERT_TRUE(user->WeelyLeaderboard());
+    EXPECT_GT(user->WeelyLeaderboard()->endTime(), user->WeelyLeaderboard()->startTime());
+}
+
 TEST_F(OnlinePopupsTest, WithoutRoundInformationTheRankingShowsTheNetworkNoticeWithinFiveSeconds) {
     UserManager* user = UserManager::Instance();
     user->Initialize();

@@ -55,11 +55,16 @@ struct Outcome {
 struct WithLocalServer {
     LocalGameServer server{R"({"tokenLifetimeSeconds": 100})"};
 };
+/// A server that takes three requests a minute from one account.
+struct WithBusyServer {
+    LocalGameServer server{R"({"requestsPerMinute": 3})"};
+};
 
-class ServerApiTest : public WithLocalServer, public EngineTest {
+template <class Server>
+class ServerApiFixture : public Server, public EngineTest {
   protected:
-    ServerApiTest() { server.PointGameHere(); }
-    ~ServerApiTest() override {
+    ServerApiFixture() { this->server.PointGameHere(); }
+    ~ServerApiFixture() override {
         Reachability::SetForTests(std::nullopt);
         Settings::Reload();
     }
@@ -77,6 +82,20 @@ class ServerApiTest : public WithLocalServer, public EngineTest {
         return o.data()["user_data"].value("user_token", "");
     }
 };
+using ServerApiTest = ServerApiFixture<WithLocalServer>;
+using ServerApiLimitTest = ServerApiFixture<WithBusyServer>;
+
+TEST_F(ServerApiLimitTest, TooManyRequestsInAMinuteAnswerMinus91) {
+    const std::string token = SignUp("busy-player");
+    // A minute's window may turn during the loop; within two windows the limit is met.
+    int code = 0;
+    for (int i = 0; i < 8 && code != ServerApi::Limit; ++i) {
+        Outcome get;
+        ServerApi::LoadUserInfoFromServer(token, get.ok(), get.failed());
+        code = Await(get).result.code;
+    }
+    EXPECT_EQ(code, ServerApi::Limit);
+}
 
 TEST_F(ServerApiTest, EveryPathAnswersSuccessWithTheFieldsTheGameReads) {
     Outcome info;
