@@ -436,6 +436,7 @@ TEST_F(OnlinePopupsTest, AFirstClearSubmitsTheStarsAndTheStagesBlocks) {
     ASSERT_TRUE(Until([&] { return scoreOn("weekly", round) == blocks; }));
     ASSERT_TRUE(Until(
         [&] { return scoreOn("manually", server.storage().ManualRound("manually")) == user->GetStars(); }));
-    EXPECT_EQ(user->LeaderboardWeeklyScore(), blocks);
+    // The local sum grows once the answer is back, which may be after the server stored the row.
+    EXPECT_TRUE(Until([&] { return user->LeaderboardWeeklyScore() == blocks; }));
 }
 #endif
