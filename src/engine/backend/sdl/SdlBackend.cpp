@@ -98,9 +98,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(SdlBackendConfig config) {
         return nullptr;
     }
     SDL_SetWindowMinimumSize(b->window_, 180, 320);
+    // The software renderer draws into the window's own framebuffer. Left alone, SDL wraps that
+    // framebuffer in a GL texture where it can (Mesa's software GL on a machine without a GPU):
+    // GL is loaded before the first frame (0.3-0.5 s) and every frame is copied through it.
+    // Normal priority: an SDL_FRAMEBUFFER_ACCELERATION in the environment still decides.
+    auto softwareFramebuffer = [] { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); };
+    const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (driver && SDL_strcasecmp(driver, "software") == 0) softwareFramebuffer();
     Uint32 flags = SDL_RENDERER_ACCELERATED | (c.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
     b->renderer_ = SDL_CreateRenderer(b->window_, -1, flags);
-    if (!b->renderer_) b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!b->renderer_) {
+        softwareFramebuffer();
+        b->renderer_ = SDL_CreateRenderer(b->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!b->renderer_) {
         Log::Error("SdlBackend - no renderer for the window: {0}", SDL_GetError());
         return nullptr;
