@@ -1,7 +1,8 @@
 // CPU time of one frame of the play scene, stage screen included, while a full volley of 100
 // balls flies through a field of 54 blocks, in the window backend drawing through SDL's software
 // renderer (SDL's dummy video driver: no display needed), at 720 x 1280. Counter `frame_ms` is
-// the median frame; the budget of a 60 Hz frame is 16.7 ms.
+// the median frame among those the window drew (`drawn_share` of all; a frame that would draw
+// what the last one drew is skipped); the budget of a 60 Hz frame is 16.7 ms.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -69,11 +70,13 @@ struct WindowStage {
     Folder data, content;
     std::unique_ptr<engine::Application> app;
     AutoPlayer* bot = nullptr;
+    engine::SdlBackend* window = nullptr;  // null headless
 
     /// `window`: the SDL backend on the dummy video driver; otherwise headless (no drawing).
     bool Open(bool window) {
         std::unique_ptr<engine::Backend> backend = MakeBenchBackend(window);
         if (!backend) return false;
+        if (window) this->window = static_cast<engine::SdlBackend*>(backend.get());
         DataFolder::SetPath(data.path);
         PlayerPrefs::Reload();
         StageData::Reset();
@@ -129,6 +132,7 @@ void runVolleys(benchmark::State& state, bool window) {
         return;
     }
     int volleys = 1;
+    int64_t ticks = 0;
     std::vector<double> frames;
     for (auto _ : state) {
         if (!WindowStage::flying()) {
@@ -141,16 +145,22 @@ void runVolleys(benchmark::State& state, bool window) {
                 break;
             }
         }
+        const uint64_t drawn = stage.window ? stage.window->drawnFrames() : 0;
         auto t0 = std::chrono::steady_clock::now();
         stage.app->Tick();
-        frames.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        // Without a frame cap most frames move nothing (no physics step is due) and the window
+        // skips drawing them: the frames that drew are the ones that cost.
+        if (!stage.window || stage.window->drawnFrames() != drawn) frames.push_back(ms);
+        ++ticks;
     }
     if (!frames.empty()) {
         std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
         state.counters["frame_ms"] = frames[frames.size() / 2];
     }
     state.counters["volleys"] = volleys;
+    state.counters["drawn_share"] =
+        ticks ? static_cast<double>(frames.size()) / static_cast<double>(ticks) : 0.0;
     state.counters["budget_ms"] = kFrameBudgetMs;
 }
 
