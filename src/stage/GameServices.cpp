@@ -127,10 +127,22 @@ void warmFonts() {
         }
     };
     engine::FontLibrary& fonts = engine::FontLibrary::Get();  // made first, so it outlives the warmer
-    static Warmer warmer;
-    if (warmer.worker.joinable()) return;
     Localization* loc = Localization::Instance();
     std::string language = loc ? loc->fontLanguage() : std::string("en");
+    // The shaper frees its own caches at exit, in the reverse order they were first used. One
+    // small text shaped here, before the warmer exists, makes those caches older than the warmer,
+    // so the warmer's thread is joined before they go (else an early exit frees them under it).
+    static const bool shapedOnce = [&fonts, &language] {
+        engine::TextRequest first;
+        first.text = kWarmText;
+        first.language = language;
+        first.pixelSize = kWarmSizes[0];
+        fonts.Measure(first);
+        return true;
+    }();
+    (void)shapedOnce;
+    static Warmer warmer;
+    if (warmer.worker.joinable()) return;
     warmer.worker = std::thread([&fonts, language] {
         engine::LogDeferral quiet;  // the main thread says what is wrong with a font when it uses it
         engine::TextRequest request;

@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "platform/AdvertService.h"
 #include "profile/UserManager.h"
 #include "stage/GameScene.h"
 #include "stage/StageScene.h"
@@ -338,6 +339,12 @@ void InGameSceneView::Update() {
     if (g->turn() != m_shownTurn) {
         m_shownTurn = g->turn();
         if (engine::Text* t = m_turn.get()) t->text = StageTexts::Turn(m_shownTurn, t);
+    }
+    // The advert banner takes the bottom strip where the aim hint sits: the hint gives way to it.
+    if (engine::Text* hint = m_hint.get()) {
+        const AdvertService* ads = AdvertService::Get();
+        const bool free = !ads || !ads->isBannerShowing();
+        if (hint->gameObject()->activeSelf() != free) hint->gameObject()->SetActive(free);
     }
     if (engine::Button* b = downButton.get()) {
         bool flying = g->status() == GameStatus::LAUNCH || g->status() == GameStatus::CLEAN;
