@@ -13,6 +13,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
@@ -162,6 +163,20 @@ TEST_F(PlayCommandTest, HeadlessAutoplayPrintsALinePerStageAndASummary) {
     EXPECT_NE(r.output.find("autoplay: 2 stages, "), std::string::npos) << r.output;
     // Each stage ends in its popup, through which the bot goes on.
     EXPECT_EQ(r.output.find("can not load UI"), std::string::npos) << r.output;
+}
+
+// Past stage 26 the next button may show an interstitial first and the next stage opens late;
+// each stage must still be played and reported as itself (once a late stage was reported with
+// the last one's line and then skipped). With this seed the interstitial comes after stage 26.
+TEST_F(PlayCommandTest, StagesOpenedAfterAnInterstitialArePlayedAndReportedAsThemselves) {
+    std::ofstream(data.file("MAIN.json")) << R"({"Stage":27})";
+    Result r = Run("--headless --autoplay --stages 25-28 --seed 12345");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::regex line(R"(stage +(\d+) +(clear|fail) )");
+    std::vector<int> stages;
+    for (std::sregex_iterator it(r.output.begin(), r.output.end(), line), end; it != end; ++it)
+        stages.push_back(std::stoi((*it)[1]));
+    EXPECT_EQ(stages, (std::vector<int>{25, 26, 27, 28})) << r.output;
 }
 
 TEST_F(PlayCommandTest, AScreenshotOfAStageInAimShowsTheGuide) {

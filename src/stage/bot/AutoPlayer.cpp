@@ -140,6 +140,10 @@ StageRun AutoPlayer::PlayStage(engine::Application& app, int stage, const Settin
             return run;
         }
     }
+    // The bot still holds the last stage's record and its "left" mark until its next update sees
+    // the new scene; when that scene came late (after an interstitial), both would end this stage
+    // at once with the last stage's record. The stage now open starts the bot's stage here.
+    if (GameScene* g = GameScene::Instance(); g && bot->m_scene.get() != g) bot->beginStage(g);
     double start = engine::Time::realtimeAsDouble();
     GameScene* played = nullptr;
     app.RunUntil(
