@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "profile/UserManager.h"
 #include "stage/bot/AutoPlayer.h"
@@ -192,4 +193,49 @@ TEST_F(StageScreenTest, SpaceRecallsTheVolleyLikeTheDownButton) {
     app->InjectKeyPress(engine::KeyCode::Space);
     app->RunFrames(3);
     EXPECT_EQ(scene->status(), GameStatus::CLEAN);
+}
+
+TEST_F(StageScreenTest, TheJoystickHandleGoesBackToTheMiddleWhenTheAimSlidesOffOrFires) {
+    AddMap(1, rowsMap(100, 500, 11, {9}));
+    GameScene* scene = Open(1);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    scene->setTouchType(TouchType::JOYSTICK);
+    scene->uiScreen()->DownButtonSetup(GameStatus::IDLE);
+    app->RunFrames(2);
+    engine::Slider* slider = scene->joystickSlider.get();
+    ASSERT_NE(slider, nullptr) << "the stage screen hands its slider to the stage";
+    ASSERT_TRUE(slider->gameObject()->activeInHierarchy());
+    auto centre = [](engine::RectTransform* rt) {
+        engine::Vector3 c[4];
+        rt->GetWorldCorners(c);
+        return rt->gameObject()->GetComponentInParent<engine::Canvas>()->WorldToScreenPoint((c[0] + c[2]) *
+                                                                                            0.5f);
+    };
+    auto* track = dynamic_cast<engine::RectTransform*>(slider->transform());
+    ASSERT_NE(track, nullptr);
+    const engine::Vector2 handle = centre(slider->handleRect());
+    const engine::Vector2 right = handle + engine::Vector2{(centre(track).x - handle.x) + 150.f, 0.f};
+    auto drag = [&](engine::Vector2 to, engine::TouchPhase end) {
+        app->InjectTouch(0, engine::TouchPhase::Began, handle);
+        app->RunFrames(1);
+        app->InjectTouch(0, engine::TouchPhase::Moved, right);
+        app->RunFrames(1);
+        EXPECT_GT(slider->value(), 0.55f);
+        EXPECT_EQ(scene->status(), GameStatus::AIM);
+        app->InjectTouch(0, engine::TouchPhase::Moved, to);
+        app->RunFrames(1);
+        app->InjectTouch(0, end, to);
+        app->RunFrames(2);
+    };
+
+    // Slid up onto the field: the aim is called off and the handle is back in the middle.
+    drag({handle.x, handle.y - 600.f}, engine::TouchPhase::Ended);
+    EXPECT_EQ(scene->status(), GameStatus::IDLE);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+    EXPECT_TRUE(slider->interactable());
+
+    // Let go over the slider: the volley flies and the handle waits in the middle.
+    drag(right, engine::TouchPhase::Ended);
+    EXPECT_NE(scene->status(), GameStatus::IDLE);
+    EXPECT_FLOAT_EQ(slider->value(), 0.5f);
 }

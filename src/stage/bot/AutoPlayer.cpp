@@ -417,7 +417,6 @@ void AutoPlayer::startAim(GameScene& g) {
     }
     m_joystick = g.touchType() == TouchType::JOYSTICK;
     engine::Slider* slider = g.joystickSlider.get();
-    if (InGameScene* screen = slider ? nullptr : g.uiScreen()) slider = screen->slider.get();
     if (m_joystick && slider && slider->gameObject()->activeInHierarchy()) {
         // The slider: 0 is the cone's left edge, 1 its right; the finger takes the handle where
         // it rests (the middle) and slides it along the track to the aim, then lets go over it.

@@ -67,6 +67,8 @@ void InGameScene::OnEnable() {
         g->OnChangeScore.Add([this](int score) { changeScoreEvent(score); }, this);
         if (BallData* balls = g->ballData.get())
             balls->itemEvent.Add([this](bool isUsing) { ballItemEvent(isUsing); }, this);
+        // The stage recentres this slider when a joystick aim ends or slides off.
+        g->joystickSlider = slider;
     }
     UserManager* user = UserManager::Instance();
     if (!user || user->GuideType() == 0)
