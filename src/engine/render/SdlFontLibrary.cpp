@@ -246,23 +246,39 @@ SdlFontFace* SdlFontLibrary::openFace(const FontFaceInfo& info, int pixelSize) {
     return it->second.face.get();
 }
 
-std::vector<SdlFontFace*> SdlFontLibrary::faceChain(const LanguageSetting& language, bool bold,
+SdlFontLibrary::FaceChain SdlFontLibrary::faceChain(const LanguageSetting& language, bool bold,
                                                     int pixelSize) {
-    std::vector<SdlFontFace*> chain;
+    std::vector<FontFaceInfo> faces;
     for (FontFamily family : SdlFontCatalog::FallbackOrder(language.family)) {
-        SdlFontFace* f = openFace(catalog_->Face(family, bold), pixelSize);
-        if (f && std::find(chain.begin(), chain.end(), f) == chain.end()) chain.push_back(f);
+        const FontFaceInfo& info = catalog_->Face(family, bold);
+        bool repeated = std::any_of(faces.begin(), faces.end(), [&](const FontFaceInfo& f) {
+            return f.path == info.path && f.faceIndex == info.faceIndex &&
+                   f.syntheticBold == info.syntheticBold;
+        });
+        if (!info.path.empty() && !repeated) faces.push_back(info);
     }
-    return chain;
+    return FaceChain(*this, std::move(faces), pixelSize);
+}
+
+SdlFontFace* SdlFontLibrary::FaceChain::at(size_t k) {
+    if (k >= faces_.size()) return nullptr;
+    for (; tried_ <= k; ++tried_) opened_.push_back(library_.openFace(faces_[tried_], pixelSize_));
+    return opened_[k];
+}
+
+SdlFontFace* SdlFontLibrary::FaceChain::primary() {
+    for (size_t k = 0; k < faces_.size(); ++k)
+        if (SdlFontFace* f = at(k)) return f;
+    return nullptr;
 }
 
 SdlFontLibrary::Paragraph SdlFontLibrary::shape(const std::u32string& text, const LanguageSetting& language,
-                                                const std::vector<SdlFontFace*>& chain, bool shapeGlyphs) {
+                                                FaceChain& chain, bool shapeGlyphs) {
     const size_t n = text.size();
     Paragraph p;
     p.penAt.assign(n + 1, 0);
     p.boundary.assign(n + 1, 0);
-    if (n == 0 || chain.empty()) {
+    if (n == 0 || !chain.primary()) {
         p.breakable.assign(n + 1, 1);
         p.missing = n > 0;
         return p;
@@ -304,10 +320,10 @@ SdlFontLibrary::Paragraph SdlFontLibrary::shape(const std::u32string& text, cons
         SdlFontFace* pick = nullptr;
         if (weak && previous && covers(previous)) pick = previous;
         for (size_t k = 0; !pick && k < chain.size(); ++k)
-            if (covers(chain[k])) pick = chain[k];
+            if (SdlFontFace* f = chain.at(k); f && covers(f)) pick = f;
         if (!pick) {
             p.missing = true;
-            pick = chain.front();
+            pick = chain.primary();
         }
         for (size_t i = a; i < b; ++i) faceAt[i] = pick;
         previous = pick;
@@ -358,15 +374,15 @@ SdlFontLibrary::Layout SdlFontLibrary::layout(const TextRequest& r) {
     out.empty = false;
     const int size = std::clamp(r.pixelSize, kMinPixelSize, kMaxPixelSize);
     LanguageSetting language = catalog_->Language(r.language);
-    std::vector<SdlFontFace*> chain = faceChain(language, r.bold, size);
+    FaceChain chain = faceChain(language, r.bold, size);
     std::vector<std::u32string> paragraphs = splitParagraphs(r.text);
     out.lines = 0;
-    if (chain.empty()) {
+    SdlFontFace* primary = chain.primary();
+    if (!primary) {
         out.missing = true;
         out.lines = static_cast<int>(paragraphs.size());
         return out;
     }
-    SdlFontFace* primary = chain.front();
     const float spacing = std::isfinite(r.lineSpacing) ? std::clamp(r.lineSpacing, 0.f, 10.f) : 1.f;
     const int lineAdvance = static_cast<int>(std::lround(primary->lineHeight() * spacing));
     const int32_t wrap26 = r.wrapWidth > 0 ? std::min(r.wrapWidth, kMaxImageSide) * 64 : 0;
@@ -520,7 +536,7 @@ Vector2Int SdlFontLibrary::Measure(const TextRequest& request) {
 bool SdlFontLibrary::HasGlyphs(std::string_view utf8, const std::string& language) {
     std::lock_guard lock(mutex_);
     LanguageSetting setting = catalog_->Language(language);
-    std::vector<SdlFontFace*> chain = faceChain(setting, false, TextRequest{}.pixelSize);
+    FaceChain chain = faceChain(setting, false, TextRequest{}.pixelSize);
     bool all = true;
     for (const std::u32string& text : splitParagraphs(utf8))
         all = all && !shape(text, setting, chain, false).missing;

@@ -68,10 +68,32 @@ class SdlFontLibrary final : public FontLibrary {
 
     SdlFontLibrary(std::vector<std::string> directories, bool exact);
     void resetFonts(std::vector<std::string> directories);
+    /// The faces a language falls back through at one size and weight, each opened when a text
+    /// first needs it: most texts need only the first, and a fallback opened at every size a
+    /// best-fit label tries would push the faces in use out of the open-face limit. Valid for
+    /// one call of the library (under its lock).
+    class FaceChain {
+      public:
+        FaceChain(SdlFontLibrary& library, std::vector<FontFaceInfo> faces, int pixelSize)
+            : library_(library), faces_(std::move(faces)), pixelSize_(pixelSize) {}
+        size_t size() const { return faces_.size(); }
+        /// Face k, opened now if needed; null when its font cannot be opened.
+        SdlFontFace* at(size_t k);
+        /// The first face that opens; null when none does.
+        SdlFontFace* primary();
+
+      private:
+        SdlFontLibrary& library_;
+        std::vector<FontFaceInfo> faces_;
+        std::vector<SdlFontFace*> opened_;
+        size_t tried_ = 0;
+        int pixelSize_;
+    };
+
     SdlFontFace* openFace(const FontFaceInfo& info, int pixelSize);
-    std::vector<SdlFontFace*> faceChain(const LanguageSetting& language, bool bold, int pixelSize);
-    Paragraph shape(const std::u32string& text, const LanguageSetting& language,
-                    const std::vector<SdlFontFace*>& chain, bool shapeGlyphs);
+    FaceChain faceChain(const LanguageSetting& language, bool bold, int pixelSize);
+    Paragraph shape(const std::u32string& text, const LanguageSetting& language, FaceChain& chain,
+                    bool shapeGlyphs);
     static void breakLines(const Paragraph& paragraph, const std::u32string& text, int32_t wrap26,
                            std::vector<Line>& lines);
     Layout layout(const TextRequest& request);

@@ -322,6 +322,20 @@ TEST(FontLibraryTest, CacheReturnsTheSameImageAndEvictsLeastRecentlyUsed) {
     EXPECT_GT(stats.glyphBytes, 0u);
 }
 
+// A best-fit label measures its text at many sizes; a fallback font opened at each of them would
+// push the faces in use out of the open-face limit and reopen them at every label.
+TEST(FontLibraryTest, FallbackFontsOpenOnlyForTextThatNeedsThem) {
+    engine::SdlFontLibrary fonts;
+    constexpr int kSizes = 8;
+    for (int size = 20; size < 20 + kSizes; ++size) fonts.Measure(Req("Stage 12", "en", size));
+    EXPECT_EQ(fonts.CacheStats().openFaces, static_cast<size_t>(kSizes));
+    // Thai in an English label still finds its face, opened for that size only (with the Korean
+    // face, which comes before it in the fallback order and was asked first).
+    auto thai = fonts.Render(Req("Stage ด่าน", "en", 20));
+    EXPECT_FALSE(thai->missingGlyphs);
+    EXPECT_EQ(fonts.CacheStats().openFaces, static_cast<size_t>(kSizes) + 2);
+}
+
 TEST(FontLibraryTest, MissingFontsFallBackToLatinWithOneLogLine) {
     TempDir dir;
     std::string latin = engine::FontLibrary::Get().FontPath("en");
