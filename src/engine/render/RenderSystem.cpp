@@ -84,20 +84,29 @@ void RenderSystem::RenderTo(RenderContext& context) {
     stats_.draws = 0;
     stats_.frame++;
 
-    // The letterbox colour shows only where no camera clears its own viewport over it: one fill
-    // per pixel, not one for the target and another for a full-screen camera.
+    // Every pixel is filled once: a camera whose viewport a later camera clears opaquely is
+    // skipped whole (its clear and its drawing would be painted over), and the letterbox colour
+    // shows only where no camera clears its own viewport over it.
     std::vector<Camera*> byDepth = cameras_;
     std::stable_sort(byDepth.begin(), byDepth.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::vector<RectInt> views(byDepth.size());
+    for (size_t i = 0; i < byDepth.size(); ++i)
+        views[i] = toTopLeftPixels(byDepth[i]->PixelRectIn(target_), target_);
+    auto clearsOver = [&](size_t i, const RectInt& r) {
+        const Camera* cam = byDepth[i];
+        const RectInt& v = views[i];
+        return cam->clearViewport && cam->backgroundColor.a >= 1.f && v.x <= r.x && v.y <= r.y &&
+               v.x + v.width >= r.x + r.width && v.y + v.height >= r.y + r.height;
+    };
+    std::vector<bool> hidden(byDepth.size(), false);
     bool covered = false;
-    for (Camera* cam : byDepth) {
-        RectInt view = toTopLeftPixels(cam->PixelRectIn(target_), target_);
-        covered =
-            covered || (cam->clearViewport && cam->backgroundColor.a >= 1.f && view.x <= 0 && view.y <= 0 &&
-                        view.x + view.width >= target_.x && view.y + view.height >= target_.y);
-        if (covered) break;
+    const RectInt whole{0, 0, target_.x, target_.y};
+    for (size_t i = 0; i < byDepth.size(); ++i) {
+        covered = covered || clearsOver(i, whole);
+        for (size_t j = i + 1; j < byDepth.size() && !hidden[i]; ++j) hidden[i] = clearsOver(j, views[i]);
     }
-    if (!covered) context.Clear({0, 0, target_.x, target_.y}, letterboxColor);
+    if (!covered) context.Clear(whole, letterboxColor);
 
     // Sort keys once per frame; every camera draws the same order.
     sorted_.clear();
@@ -120,9 +129,10 @@ void RenderSystem::RenderTo(RenderContext& context) {
         return a.seq < b.seq;
     });
 
-    for (Camera* cam : byDepth) {
-        RectInt view = toTopLeftPixels(cam->PixelRectIn(target_), target_);
-        if (view.width <= 0 || view.height <= 0) continue;
+    for (size_t i = 0; i < byDepth.size(); ++i) {
+        Camera* cam = byDepth[i];
+        const RectInt& view = views[i];
+        if (hidden[i] || view.width <= 0 || view.height <= 0) continue;
         stats_.cameras++;
         context.PushClip(view);
         if (cam->clearViewport) context.Clear(view, cam->backgroundColor);

@@ -3,7 +3,8 @@
 // registered drawables that it sees, sorted by sorting layer value, then sorting order, then
 // world z (larger z first; equal keys keep registration order); overlay drawables (screen-space
 // canvases) follow once, over every camera, by sorting order. Outside every viewport the
-// target shows `letterboxColor`.
+// target shows `letterboxColor`. A camera whose whole viewport a later camera clears with an
+// opaque colour is skipped (nothing of it would show).
 //
 // Backends call RenderTo with their context once per frame (the window), and Screenshot calls it
 // with a software target. Created on first use through Application::GetSystem<RenderSystem>().

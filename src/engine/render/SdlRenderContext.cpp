@@ -89,50 +89,21 @@ SDL_Texture* SdlRenderContext::textureFor(const Texture& texture) {
     if (SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, texture.pixels().data(),
                           pitch, SDL_PIXELFORMAT_ARGB8888, converted_.data(), pitch) == 0)
         SDL_UpdateTexture(up.texture, nullptr, converted_.data(), pitch);
-    up.opaqueRects.clear();
+    up.texels.clear();
     up.version = texture.version();
     ++uploads_;
     return up.texture;
 }
 
-namespace {
-// An opaque flat axis-aligned rectangle (a quad of four corners, clockwise from top-left, one
-// colour): a plain fill does it without blending any pixel.
-bool opaqueFlatRect(const Vertex* v, int vertexCount, const int* indices, int indexCount, SDL_FRect& out) {
-    if (vertexCount != 4 || !indices || indexCount != 6) return false;
-    const Color& c = v[0].color;
-    for (int i = 0; i < 4; ++i)
-        if (!(v[i].color == c)) return false;
-    if (c.a < 1.f) return false;
-    bool rect = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
-                v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
-    if (!rect) return false;
-    float x0 = std::min(v[0].position.x, v[2].position.x), x1 = std::max(v[0].position.x, v[2].position.x);
-    float y0 = std::min(v[0].position.y, v[2].position.y), y1 = std::max(v[0].position.y, v[2].position.y);
-    out = {x0, y0, x1 - x0, y1 - y0};
-    return true;
-}
-}  // namespace
-
 void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
     if (!renderer_ || vertexCount <= 0 || !vertices) return;
-    if (SDL_FRect fill; !texture && opaqueFlatRect(vertices, vertexCount, indices, indexCount, fill)) {
-        if (snapToPixels_) {
-            float x0 = std::round(fill.x), y0 = std::round(fill.y);
-            fill = {x0, y0, std::round(fill.x + fill.w) - x0, std::round(fill.y + fill.h) - y0};
-        }
-        const Color& c = vertices[0].color;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, toByte(c.r), toByte(c.g), toByte(c.b), 255);
-        SDL_RenderFillRectF(renderer_, &fill);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        return;
-    }
     SDL_Texture* tex = nullptr;
+    Uploaded* up = nullptr;
     if (texture) {
         tex = textureFor(*texture);
         if (!tex) return;
+        up = uploaded(*texture);
     }
     scratch_.resize(static_cast<size_t>(vertexCount));
     for (int i = 0; i < vertexCount; ++i) {
@@ -147,15 +118,15 @@ void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertic
         // Outside 0..1 the software renderer drops the whole batch (and SDL has no wrapping anyway).
         s.tex_coord = {Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)};
     }
-    Uploaded* up = texture && indices ? uploaded(*texture) : nullptr;
-    if (!up) {
-        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices, indices ? indexCount : 0);
+    if (!indices) {
+        SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, nullptr, 0);
         return;
     }
-    // Quads of opaque texels go out as plain copies; the rest, in order, as geometry.
+    // Rectangles that come out as fills or plain copies go first-hand; the rest, in order, as
+    // geometry.
     int pending = 0;  // first index not drawn yet
     for (int k = 0; k + 6 <= indexCount; k += 6) {
-        if (!copyOpaqueQuad(*texture, *up, vertexCount, indices + k)) continue;
+        if (!drawRect(texture, up, vertexCount, indices + k)) continue;
         drawTriangles(tex, indices, pending, k - pending, vertexCount);
         pending = k + 6;
     }
@@ -164,10 +135,50 @@ void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertic
 
 void SdlRenderContext::drawTriangles(SDL_Texture* tex, const int* indices, int first, int count,
                                      int vertexCount) {
-    if (count > 0) SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + first, count);
+    if (count <= 0) return;
+    SDL_RenderGeometry(renderer_, tex, scratch_.data(), vertexCount, indices + first, count);
+    ++stats_.geometry;
 }
 
-bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, int vertexCount, const int* q) {
+const SdlRenderContext::Texels& SdlRenderContext::texelsOf(const Texture& texture, Uploaded& up, RectInt r) {
+    const uint64_t key =
+        (static_cast<uint64_t>(r.x & 0xFFFF) << 48) | (static_cast<uint64_t>(r.y & 0xFFFF) << 32) |
+        (static_cast<uint64_t>(r.width & 0xFFFF) << 16) | static_cast<uint64_t>(r.height & 0xFFFF);
+    if (auto found = up.texels.find(key); found != up.texels.end()) return found->second;
+    // A picture drawn at ever new rectangles (a gauge filling up) must not grow the cache for ever.
+    if (up.texels.size() >= kTexelCacheSize) up.texels.clear();
+    Texels t;
+    const std::vector<uint8_t>& px = texture.pixels();
+    const size_t width = static_cast<size_t>(texture.width());
+    const uint8_t* first = px.data() + (static_cast<size_t>(r.y) * width + static_cast<size_t>(r.x)) * 4;
+    std::copy(first, first + 4, t.colour);
+    for (int y = r.y; y < r.y + r.height && (t.opaque || t.uniform); ++y) {
+        const uint8_t* row = px.data() + (static_cast<size_t>(y) * width + static_cast<size_t>(r.x)) * 4;
+        for (int x = 0; x < r.width; ++x) {
+            const uint8_t* p = row + x * 4;
+            t.opaque = t.opaque && p[3] == 255;
+            t.uniform = t.uniform && std::equal(p, p + 4, first);
+        }
+    }
+    return up.texels.emplace(key, t).first->second;
+}
+
+void SdlRenderContext::fillRect(const SDL_FRect& rect, const SDL_Color& c) {
+    if (c.a == 0) return;
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    ++stats_.fills;
+}
+
+namespace {
+Uint8 modulate(Uint8 a, Uint8 b) {
+    return static_cast<Uint8>((a * b + 127) / 255);
+}
+}  // namespace
+
+bool SdlRenderContext::drawRect(const Texture* texture, Uploaded* up, int vertexCount, const int* q) {
     // Two triangles (a, b, c) and (a, c, d) over the four corners of a rectangle.
     if (q[3] != q[0] || q[4] != q[2]) return false;
     const int ids[4] = {q[0], q[1], q[2], q[5]};
@@ -181,14 +192,48 @@ bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, int 
     for (const SDL_Vertex* v : {&b, &c, &d})
         if (v->color.r != col.r || v->color.g != col.g || v->color.b != col.b || v->color.a != col.a)
             return false;
-    if (col.a != 255) return false;
-    auto same = [](float x, float y) { return x == y; };
-    // a-b vertical then b-c horizontal, or a-b horizontal then b-c vertical; uv alike.
-    bool verticalFirst = same(a.position.x, b.position.x) && same(b.position.y, c.position.y) &&
-                         same(c.position.x, d.position.x) && same(d.position.y, a.position.y);
-    bool horizontalFirst = same(a.position.y, b.position.y) && same(b.position.x, c.position.x) &&
-                           same(c.position.y, d.position.y) && same(d.position.x, a.position.x);
+    // a-b vertical then b-c horizontal, or a-b horizontal then b-c vertical.
+    bool verticalFirst = a.position.x == b.position.x && b.position.y == c.position.y &&
+                         c.position.x == d.position.x && d.position.y == a.position.y;
+    bool horizontalFirst = a.position.y == b.position.y && b.position.x == c.position.x &&
+                           c.position.y == d.position.y && d.position.x == a.position.x;
     if (verticalFirst == horizontalFirst) return false;
+    const float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
+    const float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
+    if (x1 <= x0 || y1 <= y0) return false;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texture) {
+        fillRect(dst, col);
+        return true;
+    }
+    if (!up) return false;
+    // The texels the quad reads: its uv box in whole texels, with one more all round for the
+    // filter's reach.
+    const float w = static_cast<float>(texture->width()), h = static_cast<float>(texture->height());
+    const float u0 = std::min(a.tex_coord.x, c.tex_coord.x) * w,
+                u1 = std::max(a.tex_coord.x, c.tex_coord.x) * w;
+    const float v0 = std::min(a.tex_coord.y, c.tex_coord.y) * h,
+                v1 = std::max(a.tex_coord.y, c.tex_coord.y) * h;
+    auto clampX = [&](float v) { return std::clamp(static_cast<int>(v), 0, texture->width()); };
+    auto clampY = [&](float v) { return std::clamp(static_cast<int>(v), 0, texture->height()); };
+    const int rx0 = clampX(std::floor(u0) - 1.f), rx1 = clampX(std::ceil(u1) + 1.f);
+    const int ry0 = clampY(std::floor(v0) - 1.f), ry1 = clampY(std::ceil(v1) + 1.f);
+    if (rx1 <= rx0 || ry1 <= ry0) return false;
+    // One colour under the whole quad (a white panel, a solid swatch): a fill, which blends only
+    // when the colour is translucent.
+    if (const Texels& around = texelsOf(*texture, *up, {rx0, ry0, rx1 - rx0, ry1 - ry0}); around.uniform) {
+        const uint8_t* t = around.colour;
+        fillRect(dst, {modulate(t[0], col.r), modulate(t[1], col.g), modulate(t[2], col.b),
+                       modulate(t[3], col.a)});
+        return true;
+    }
+    return col.a == 255 && copyOpaqueQuad(*texture, *up, a, b, c, d, verticalFirst, dst);
+}
+
+bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a,
+                                      const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Vertex& d,
+                                      bool verticalFirst, const SDL_FRect& dst) {
+    auto same = [](float x, float y) { return x == y; };
     bool uvMatches = verticalFirst
                          ? same(a.tex_coord.x, b.tex_coord.x) && same(b.tex_coord.y, c.tex_coord.y) &&
                                same(c.tex_coord.x, d.tex_coord.x) && same(d.tex_coord.y, a.tex_coord.y)
@@ -197,9 +242,7 @@ bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, int 
     if (!uvMatches) return false;
     // Texture coordinates must grow with the position (no flip): read them at the top-left and
     // bottom-right corners.
-    float x0 = std::min(a.position.x, c.position.x), x1 = std::max(a.position.x, c.position.x);
-    float y0 = std::min(a.position.y, c.position.y), y1 = std::max(a.position.y, c.position.y);
-    if (x1 <= x0 || y1 <= y0) return false;
+    const float x0 = dst.x, y0 = dst.y, x1 = dst.x + dst.w, y1 = dst.y + dst.h;
     const SDL_Vertex* topLeft = nullptr;
     const SDL_Vertex* bottomRight = nullptr;
     for (const SDL_Vertex* v : {&a, &b, &c, &d}) {
@@ -217,32 +260,14 @@ bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, int 
                  static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
         return false;
-    const uint64_t key =
-        (static_cast<uint64_t>(src.x & 0xFFFF) << 48) | (static_cast<uint64_t>(src.y & 0xFFFF) << 32) |
-        (static_cast<uint64_t>(src.w & 0xFFFF) << 16) | static_cast<uint64_t>(src.h & 0xFFFF);
-    auto found = up.opaqueRects.find(key);
-    if (found == up.opaqueRects.end()) {
-        bool opaque = true;
-        const std::vector<uint8_t>& px = texture.pixels();
-        for (int y = src.y; y < src.y + src.h && opaque; ++y) {
-            const uint8_t* row = px.data() + (static_cast<size_t>(y) * static_cast<size_t>(texture.width()) +
-                                              static_cast<size_t>(src.x)) *
-                                                 4;
-            for (int x = 0; x < src.w; ++x)
-                if (row[x * 4 + 3] != 255) {
-                    opaque = false;
-                    break;
-                }
-        }
-        found = up.opaqueRects.emplace(key, opaque).first;
-    }
-    if (!found->second) return false;
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    if (!texelsOf(texture, up, {src.x, src.y, src.w, src.h}).opaque) return false;
+    const SDL_Color& col = a.color;
     SDL_SetTextureColorMod(up.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(up.texture, 255);
     SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, up.texture, &src, &dst);
     SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    ++stats_.copies;
     return true;
 }
 

@@ -6,12 +6,15 @@
 // conversion; an axis-aligned quad whose texels are all opaque (and whose colour is) is copied
 // without blending.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/render/RenderContext.h"
 
+struct SDL_Color;
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
@@ -42,22 +45,41 @@ class SdlRenderContext final : public RenderContext {
     /// Texture uploads since creation (first uploads and re-uploads).
     uint64_t uploadCount() const { return uploads_; }
 
+    /// How the quads drawn since creation went out: fills, plain copies, geometry batches.
+    struct DrawStats {
+        uint64_t fills = 0, copies = 0, geometry = 0;
+    };
+    const DrawStats& drawStats() const { return stats_; }
+
   private:
+    /// What the texels of one rectangle of a texture are.
+    struct Texels {
+        bool opaque = true;                // every alpha 255
+        bool uniform = true;               // all one colour, `colour`
+        uint8_t colour[4] = {0, 0, 0, 0};  // RGBA
+    };
+    static constexpr size_t kTexelCacheSize = 256;  // rectangles remembered per texture
     struct Uploaded {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
         int width = 0, height = 0;
         uint64_t lastUsed = 0;
-        // Texel rectangles (x, y, w, h packed in 16 bits each) found all opaque, or not.
-        std::unordered_map<uint64_t, bool> opaqueRects;
+        // Texel rectangles (x, y, w, h packed in 16 bits each) already looked at.
+        std::unordered_map<uint64_t, Texels> texels;
     };
     SDL_Texture* textureFor(const Texture& texture);
     Uploaded* uploaded(const Texture& texture);
+    const Texels& texelsOf(const Texture& texture, Uploaded& up, RectInt rect);
     /// Draws triangles [first, first + count) of the index list as given.
     void drawTriangles(SDL_Texture* tex, const int* indices, int first, int count, int vertexCount);
-    /// Copies the quad of the six indices at `q` without blending when it is an axis-aligned
-    /// rectangle of opaque texels in an opaque colour; false to leave it to the geometry path.
-    bool copyOpaqueQuad(const Texture& texture, Uploaded& up, int vertexCount, const int* indices);
+    /// Draws the quad of the six indices at `q` as a fill (flat colour, or one texel colour under
+    /// it) or a plain copy (opaque texels in an opaque colour) when it is an axis-aligned
+    /// rectangle of one colour; false to leave it to the geometry path.
+    bool drawRect(const Texture* texture, Uploaded* up, int vertexCount, const int* q);
+    bool copyOpaqueQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a, const SDL_Vertex& b,
+                        const SDL_Vertex& c, const SDL_Vertex& d, bool verticalFirst, const SDL_FRect& dst);
+    /// Fills without blending when `color` is opaque, blended otherwise.
+    void fillRect(const SDL_FRect& rect, const SDL_Color& color);
     void applyClip();
 
     SDL_Renderer* renderer_;
@@ -67,6 +89,7 @@ class SdlRenderContext final : public RenderContext {
     std::vector<uint8_t> converted_;
     uint64_t frame_ = 0;
     uint64_t uploads_ = 0;
+    DrawStats stats_;
     bool snapToPixels_ = false;
 };
 

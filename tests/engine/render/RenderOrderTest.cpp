@@ -145,3 +145,26 @@ TEST_F(RenderTest, CamerasDrawByDepthInsideTheirViewportsAndOverlaysComeLast) {
     EXPECT_EQ(target.At(200, 395), Rgb(200, 200, 0)) << "overlay drawn over every camera";
     EXPECT_EQ(RenderSystem::Get().lastFrame().cameras, 2);
 }
+
+TEST_F(RenderTest, ACameraThatALaterOpaqueClearCoversIsNotDrawn) {
+    // The main camera (depth 0) clears the whole target; a camera behind it (depth -1) would
+    // clear it and draw its sprite first, only to be painted over.
+    auto* behind = GameObject::Create("Behind")->AddComponent<Camera>();
+    behind->depth = -1;
+    behind->backgroundColor = Color::FromRGBA8(90, 0, 0);
+    Solid(Color::green());
+    Draw();
+    EXPECT_EQ(RenderSystem::Get().lastFrame().cameras, 1);
+    EXPECT_EQ(RenderSystem::Get().lastFrame().draws, 1);
+    EXPECT_EQ(AtWorld(0.f, 0.f), Rgb(0, 255, 0));
+    // A translucent clear in front lets the one behind show through: both draw.
+    camera->backgroundColor = Color{0.f, 0.f, 0.f, 0.5f};
+    Draw();
+    EXPECT_EQ(RenderSystem::Get().lastFrame().cameras, 2);
+    // So does a front camera that covers only part of the target.
+    camera->backgroundColor = Color::black();
+    camera->rect = {0.f, 0.f, 0.5f, 1.f};
+    Draw();
+    EXPECT_EQ(RenderSystem::Get().lastFrame().cameras, 2);
+    EXPECT_EQ(target.At(kSize - 10, 10), Rgb(90, 0, 0)) << "the camera behind shows right of the front one";
+}

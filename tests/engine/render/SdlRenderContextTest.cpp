@@ -106,3 +106,64 @@ TEST(SdlRenderContext, OpaqueQuadsLookAsBlendedOnesDo) {
     EXPECT_NEAR(half.r, 127, 2);
     EXPECT_EQ(half.b, 255);
 }
+
+// Rectangles of one colour go out as fills: flat quads in any corner order, and textured quads
+// over texels of one colour (a white panel, the flat middle of a nine-slice), tinted as the
+// texture would be, blended only when translucent. Pictures with more than one colour under the
+// quad are copied when opaque and stay geometry otherwise, as do quads that are not axis-aligned
+// rectangles.
+TEST(SdlRenderContext, RectanglesOfOneColourAreFills) {
+    SoftwareRenderTarget target(64, 64);
+    SdlRenderContext& ctx = *target.context();
+    auto white = ProceduralTexture::Solid(4, 4, Color::white());
+    // Two texels wide: the left column red, the right green.
+    auto two = ProceduralTexture::Solid(2, 1, Color::red());
+    two->pixels()[4] = 0, two->pixels()[5] = 255;
+    two->MarkDirty();
+    const Color tint = Color::FromRGBA8(200, 100, 50);
+    const Color halfGreen{0.f, 1.f, 0.f, 0.5f};
+    enum Path { Fill, Copy, Geometry };
+    struct Case {
+        const char* name;
+        const Texture* texture;
+        Color color;
+        Path path;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"flat opaque", nullptr, tint, Fill, {200, 100, 50, 255}},
+        {"flat translucent blends", nullptr, halfGreen, Fill, {0, 255, 0, 255}},
+        {"white texture tinted", white.get(), tint, Fill, {200, 100, 50, 255}},
+        {"white texture translucent", white.get(), halfGreen, Fill, {0, 255, 0, 255}},
+        {"two colours", two.get(), Color::white(), Copy, {255, 0, 0, 255}},
+        {"two colours translucent", two.get(), {1.f, 1.f, 1.f, 0.5f}, Geometry, {128, 127, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ctx.Clear({0, 0, 64, 64}, c.color.a < 1.f ? Color::FromRGBA8(0, 255, 0) : Color::black());
+        const auto before = ctx.drawStats();
+        fill(ctx, c.texture, 8.f, 8.f, 40.f, 40.f, c.color);
+        EXPECT_EQ(ctx.drawStats().fills - before.fills, c.path == Fill ? 1u : 0u);
+        EXPECT_EQ(ctx.drawStats().copies - before.copies, c.path == Copy ? 1u : 0u);
+        EXPECT_EQ(ctx.drawStats().geometry - before.geometry, c.path == Geometry ? 1u : 0u);
+        Pixel at = target.At(10, 20);
+        EXPECT_NEAR(at.r, c.expected.r, 2);
+        EXPECT_NEAR(at.g, c.expected.g, 2);
+        EXPECT_NEAR(at.b, c.expected.b, 2);
+        const Pixel outside = c.color.a < 1.f ? Pixel{0, 255, 0, 255} : Pixel{0, 0, 0, 255};
+        EXPECT_EQ(target.At(45, 20), outside) << "nothing outside the rectangle";
+    }
+    // Corners in the other turning order, a hair off whole pixels, still make one fill.
+    ctx.Clear({0, 0, 64, 64}, Color::black());
+    const Vector2 ccw[4] = {{8.f, 8.0001f}, {8.f, 40.f}, {40.f, 39.9999f}, {40.f, 8.f}};
+    const auto before = ctx.drawStats();
+    ctx.DrawQuad(white.get(), ccw, {0.f, 0.f, 1.f, 1.f}, tint);
+    EXPECT_EQ(ctx.drawStats().fills - before.fills, 1u);
+    EXPECT_EQ(target.At(39, 39), (Pixel{200, 100, 50, 255}));
+    EXPECT_EQ(target.At(40, 40), (Pixel{0, 0, 0, 255}));
+    // A rotated quad is no rectangle.
+    const Vector2 diamond[4] = {{32.f, 4.f}, {60.f, 32.f}, {32.f, 60.f}, {4.f, 32.f}};
+    ctx.DrawQuad(white.get(), diamond, {0.f, 0.f, 1.f, 1.f}, tint);
+    EXPECT_EQ(ctx.drawStats().geometry - before.geometry, 1u);
+    EXPECT_EQ(target.At(32, 6), (Pixel{200, 100, 50, 255}));
+}
