@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
-#include "engine/physics/Collision2D.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/internal/Box2DConvert.h"
@@ -402,7 +401,7 @@ void PhysicsWorld::rebuildCollider(Collider2D& c) {
                 def.angle = frame.q.GetAngle();
                 c.ownBody_ = world_.CreateBody(&def);
             } else {
-                c.ownBody_->SetTransform(frame.p, frame.q.GetAngle());
+                teleport(*c.ownBody_, frame.p, frame.q.GetAngle());
             }
             body = c.ownBody_;
         }
@@ -440,6 +439,18 @@ void PhysicsWorld::releaseCollider(Collider2D& c) {
     c.world_ = nullptr;
 }
 
+void PhysicsWorld::teleport(b2Body& body, const b2Vec2& p, float angle) {
+    if (body.GetType() != b2_staticBody) {
+        body.SetTransform(p, angle);
+        return;
+    }
+    const b2Transform before = body.GetTransform();
+    body.SetTransform(p, angle);
+    const b2Transform& now = body.GetTransform();
+    if (now.p.x != before.p.x || now.p.y != before.p.y || now.q.s != before.q.s || now.q.c != before.q.c)
+        flight_.MarkStaticChanged();
+}
+
 void PhysicsWorld::moveStatic(Collider2D& c, std::vector<Collider2D*>& rebuild) {
     if (c.transform_->parent() != c.builtParent_) {
         rebuild.push_back(&c);  // may now sit under a body
@@ -450,7 +461,7 @@ void PhysicsWorld::moveStatic(Collider2D& c, std::vector<Collider2D*>& rebuild) 
         rebuild.push_back(&c);  // scaled or sheared
         return;
     }
-    if (c.ownBody_) c.ownBody_->SetTransform(pose.p, pose.q.GetAngle());
+    if (c.ownBody_) teleport(*c.ownBody_, pose.p, pose.q.GetAngle());
 }
 
 // ---- bodies ------------------------------------------------------------------------------------
@@ -488,17 +499,27 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::settleSwept() {
-    // Colliders added or removed since may have changed which bodies can fly.
+    // Colliders added or removed since may have changed which bodies can fly. Nothing between
+    // here and the flight (Box2D's step only records contacts) changes who flies or who Box2D
+    // steps, so the lists made here serve the whole step.
     sweptLayers_ = 0;
     movingScratch_.clear();
-    for (BodyEntry& e : bodies_) {
+    steppedEntries_.clear();
+    flyingEntries_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyEntry& e = bodies_[i];
         Rigidbody2D& rb = *e.rb;
         if (rb.detection_ == CollisionDetectionMode2D::SweptCircle || !e.body->IsEnabled()) {
-            bool inBox2D = rb.live() && !fliesSwept(rb);
+            const bool live = rb.live(), swept = fliesSwept(rb);
+            const bool inBox2D = live && !swept;
             if (e.body->IsEnabled() != inBox2D) e.body->SetEnabled(inBox2D);
             if (!inBox2D) noteSweptLayers(rb);
+            if (live && swept) flyingEntries_.push_back(static_cast<uint32_t>(i));
         }
-        if (e.body->IsEnabled() && e.body->GetType() != b2_staticBody) movingScratch_.push_back(e.body);
+        if (e.body->IsEnabled() && e.body->GetType() != b2_staticBody) {
+            movingScratch_.push_back(e.body);
+            steppedEntries_.push_back(static_cast<uint32_t>(i));
+        }
     }
     // Without a body to move, a Box2D step changes nothing: no two static fixtures touch, and
     // sleeping bodies begin no contacts. (New pairs are found at the first step that has work.)
@@ -512,14 +533,11 @@ void PhysicsWorld::noteSweptLayers(const Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::flySwept(float dt) {
-    bool any = false;
-    for (BodyEntry& e : bodies_) {
-        if (!fliesSwept(*e.rb) || !e.rb->live()) continue;
-        if (!any) {
-            flight_.BeginStep(world_, movingScratch_);
-            any = true;
-        }
-        detail::FlightRules rules{collideMask_, velocityThreshold_, FromB2(world_.GetGravity())};
+    if (flyingEntries_.empty()) return;
+    flight_.BeginStep(world_, movingScratch_);
+    const detail::FlightRules rules{collideMask_, velocityThreshold_, FromB2(world_.GetGravity())};
+    for (uint32_t i : flyingEntries_) {
+        BodyEntry& e = bodies_[i];
         flight_.Fly(*e.rb, dt, rules, pending_);
         if (e.body->IsAwake()) writeBack(e);
     }
@@ -612,7 +630,7 @@ void PhysicsWorld::syncFromTransforms() {
         if (moved) {
             // Game code moved the transform: the body jumps there, keeping its velocity.
             float angle = e.transform->rotation() * Mathf::Deg2Rad;
-            e.body->SetTransform(ToB2(e.transform->position()), angle);
+            teleport(*e.body, ToB2(e.transform->position()), angle);
             rb.lastAngle_ = angle;
             e.version = e.transform->version();
         }
@@ -640,11 +658,8 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::writeBack() {
-    for (BodyEntry& e : bodies_) {
-        b2Body* b = e.body;
-        if (!b->IsAwake() || !b->IsEnabled() || b->GetType() == b2_staticBody) continue;
-        writeBack(e);
-    }
+    for (uint32_t i : steppedEntries_)
+        if (bodies_[i].body->IsAwake()) writeBack(bodies_[i]);
 }
 
 void PhysicsWorld::writeBack(BodyEntry& e) {
@@ -711,7 +726,9 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool toA) {
             });
             continue;
         }
-        Collision2D col;
+        // One record reused for every delivery (zeroing a fresh one each time was a fifth of the
+        // cost of a delivery); each field a receiver may read is written here.
+        Collision2D& col = collisionScratch_;
         float normalSign = toA ? -1.f : 1.f;  // the event's normal runs from a to b
         float velocitySign = toA ? 1.f : -1.f;
         col.collider = other;
@@ -733,6 +750,7 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool toA) {
             p.otherCollider = self;
             p.otherRigidbody = self->attachedRb_;
         }
+        for (size_t i = e.pointCount; i < col.points_.size(); ++i) col.points_[i] = ContactPoint2D{};
         bool enter = e.isEnter();
         forEachBehaviour(go, [&](Behaviour* b) {
             if (enter)

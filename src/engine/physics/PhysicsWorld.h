@@ -28,6 +28,7 @@
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Collision2D.h"
 #include "engine/physics/RaycastHit2D.h"
 #include "engine/physics/internal/ContactEvent.h"
 #include "engine/physics/internal/QueryGeometry.h"
@@ -119,6 +120,8 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     void attachToBody(Collider2D& c, Rigidbody2D* rb);
     void removeStatic(Collider2D& c);
     void moveStatic(Collider2D& c, std::vector<Collider2D*>& rebuild);
+    /// Puts `body` at a new pose; a static body that really moved rebuilds the flight's grid.
+    void teleport(b2Body& body, const b2Vec2& p, float angle);
     void applyMaterial(Collider2D& c);
     void releaseCollider(Collider2D& c);
     Rigidbody2D* findBody(const Collider2D& c) const;
@@ -162,11 +165,14 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
     std::vector<detail::ShapeDef> shapeScratch_;
     std::vector<Collider2D*> rebuildScratch_;
     std::vector<b2Fixture*> queryScratch_;
-    std::vector<b2Body*> movingScratch_;  // bodies Box2D steps this step
+    std::vector<b2Body*> movingScratch_;    // bodies Box2D steps this step
+    std::vector<uint32_t> steppedEntries_;  // ... as indices into bodies_
+    std::vector<uint32_t> flyingEntries_;   // bodies_ the swept flight moves this step
     bool box2dHasWork_ = true;
 
     std::vector<detail::ContactEvent> pending_;
     std::vector<detail::ContactEvent> delivering_;
+    Collision2D collisionScratch_;  // what deliver() hands to OnCollisionEnter2D / Exit2D
     // Touching fixture pairs per collider pair, for colliders made of several fixtures, so that
     // such a pair enters once and exits once.
     std::unordered_map<uint64_t, int> pairCounts_;

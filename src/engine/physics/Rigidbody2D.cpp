@@ -147,7 +147,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
     if (!transform()) return;
     detail::PlaceInPlane(*transform(), p);
     if (!body_) return;
-    body_->SetTransform({p.x, p.y}, body_->GetAngle());
+    world_->teleport(*body_, {p.x, p.y}, body_->GetAngle());
     world_->noteTransformWritten(*this);
 }
 
@@ -161,7 +161,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     transform()->SetRotation(degrees);
     if (!body_) return;
     lastAngle_ = degrees * Mathf::Deg2Rad;
-    body_->SetTransform(body_->GetPosition(), lastAngle_);
+    world_->teleport(*body_, body_->GetPosition(), lastAngle_);
     world_->noteTransformWritten(*this);
 }
 

@@ -13,6 +13,7 @@ namespace {
 // Grid cells of about a block; a huge world gets bigger cells rather than more of them.
 constexpr float kCellSize = 1.f;
 constexpr int kMaxCellsPerSide = 64;
+static_assert(kMaxCellsPerSide <= 65536, "cell coordinates are kept in 16 bits");
 
 float dot(Vector2 a, Vector2 b) {
     return a.x * b.x + a.y * b.y;
@@ -100,8 +101,7 @@ bool SweptFlight::touches(const Collider2D& c, Vector2 centre, float r) {
 SweptFlight::Obstacle SweptFlight::place(b2Fixture* f) {
     Obstacle o;
     o.body = f->GetBody();
-    o.pose = o.body->GetTransform();
-    o.shape = toWorld(ViewOf(f), o.pose);
+    o.shape = toWorld(ViewOf(f), o.body->GetTransform());
     o.fixture = f;
     o.collider = colliderOf(f);
     o.layerBit = 1u << o.collider->layer_;
@@ -121,15 +121,6 @@ SweptFlight::Obstacle SweptFlight::place(b2Fixture* f) {
     return o;
 }
 
-bool SweptFlight::staticPosesChanged() const {
-    for (const Obstacle& o : statics_) {
-        const b2Transform& now = o.body->GetTransform();
-        if (now.p.x != o.pose.p.x || now.p.y != o.pose.p.y || now.q.s != o.pose.q.s || now.q.c != o.pose.q.c)
-            return true;
-    }
-    return false;
-}
-
 void SweptFlight::rebuildGrid(b2World& world) {
     staticDirty_ = false;
     statics_.clear();
@@ -137,8 +128,6 @@ void SweptFlight::rebuildGrid(b2World& world) {
         if (b->GetType() != b2_staticBody || !b->IsEnabled()) continue;
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) statics_.push_back(place(f));
     }
-    stamps_.assign(statics_.size(), 0);
-    stamp_ = 0;
     cellStart_.clear();
     cellItems_.clear();
     columns_ = rows_ = 0;
@@ -155,11 +144,12 @@ void SweptFlight::rebuildGrid(b2World& world) {
     columns_ = std::clamp(static_cast<int>(std::ceil(extent.x / cellSize_)), 1, kMaxCellsPerSide);
     rows_ = std::clamp(static_cast<int>(std::ceil(extent.y / cellSize_)), 1, kMaxCellsPerSide);
 
+    inverseCell_ = 1.f / cellSize_;
     auto cellRange = [&](const Obstacle& o, int& x0, int& y0, int& x1, int& y1) {
-        x0 = std::clamp(static_cast<int>((o.lo.x - origin_.x) / cellSize_), 0, columns_ - 1);
-        y0 = std::clamp(static_cast<int>((o.lo.y - origin_.y) / cellSize_), 0, rows_ - 1);
-        x1 = std::clamp(static_cast<int>((o.hi.x - origin_.x) / cellSize_), 0, columns_ - 1);
-        y1 = std::clamp(static_cast<int>((o.hi.y - origin_.y) / cellSize_), 0, rows_ - 1);
+        x0 = column(o.lo.x);
+        y0 = row(o.lo.y);
+        x1 = column(o.hi.x);
+        y1 = row(o.hi.y);
     };
     const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
     cellStart_.assign(cells + 1, 0);
@@ -173,16 +163,22 @@ void SweptFlight::rebuildGrid(b2World& world) {
     cellItems_.resize(cellStart_[cells]);
     std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
     for (size_t i = 0; i < statics_.size(); ++i) {
+        const Obstacle& o = statics_[i];
         int x0, y0, x1, y1;
-        cellRange(statics_[i], x0, y0, x1, y1);
+        cellRange(o, x0, y0, x1, y1);
+        CellItem item{o.lo,
+                      o.hi,
+                      o.layerBit,
+                      static_cast<uint32_t>(i),
+                      static_cast<uint16_t>(x0),
+                      static_cast<uint16_t>(y0)};
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                cellItems_[fill[static_cast<size_t>(y * columns_ + x)]++] = static_cast<uint32_t>(i);
+            for (int x = x0; x <= x1; ++x) cellItems_[fill[static_cast<size_t>(y * columns_ + x)]++] = item;
     }
 }
 
 void SweptFlight::BeginStep(b2World& world, const std::vector<b2Body*>& moving) {
-    if (staticDirty_ || staticPosesChanged()) rebuildGrid(world);
+    if (staticDirty_) rebuildGrid(world);
     moving_.clear();
     for (b2Body* b : moving)
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moving_.push_back(place(f));
@@ -191,26 +187,21 @@ void SweptFlight::BeginStep(b2World& world, const std::vector<b2Body*>& moving) 
 void SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self) {
     candidates_.clear();
     if (columns_ > 0) {
-        if (++stamp_ == 0) {
-            std::fill(stamps_.begin(), stamps_.end(), 0u);
-            stamp_ = 1;
-        }
         Vector2 gridHi = origin_ + Vector2{columns_ * cellSize_, rows_ * cellSize_};
         if (boxesOverlap(lo, hi, origin_, gridHi)) {
-            int x0 = std::clamp(static_cast<int>((lo.x - origin_.x) / cellSize_), 0, columns_ - 1);
-            int y0 = std::clamp(static_cast<int>((lo.y - origin_.y) / cellSize_), 0, rows_ - 1);
-            int x1 = std::clamp(static_cast<int>((hi.x - origin_.x) / cellSize_), 0, columns_ - 1);
-            int y1 = std::clamp(static_cast<int>((hi.y - origin_.y) / cellSize_), 0, rows_ - 1);
+            const int x0 = column(lo.x), y0 = row(lo.y), x1 = column(hi.x), y1 = row(hi.y);
+            // Cells row by row; a piece over several cells counts in the first cell of the
+            // lookup it covers, so it is met once and in the order of that first cell.
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x) {
                     size_t cell = static_cast<size_t>(y * columns_ + x);
-                    for (uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
-                        uint32_t i = cellItems_[k];
-                        if (stamps_[i] == stamp_) continue;
-                        stamps_[i] = stamp_;
-                        const Obstacle& o = statics_[i];
-                        if ((o.layerBit & mask) && boxesOverlap(lo, hi, o.lo, o.hi))
-                            candidates_.push_back(&o);
+                    const CellItem* item = cellItems_.data() + cellStart_[cell];
+                    const CellItem* last = cellItems_.data() + cellStart_[cell + 1];
+                    for (; item != last; ++item) {
+                        if (!(item->layerBit & mask) || !boxesOverlap(lo, hi, item->lo, item->hi)) continue;
+                        if (std::max<int>(item->firstX, x0) != x || std::max<int>(item->firstY, y0) != y)
+                            continue;
+                        candidates_.push_back(&statics_[item->index]);
                     }
                 }
         }
@@ -238,7 +229,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         // Nothing to collide with: a plain move.
         xf.p += dt * ToB2(v);
         body->SetLinearVelocity(ToB2(v));
-        body->SetTransform(xf.p, xf.q.GetAngle());
+        body->SetTransform(xf.p, body->GetAngle());
         return;
     }
     Collider2D* self = colliderOf(fixture);
@@ -343,7 +334,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
     }
 
     body->SetLinearVelocity(ToB2(v));
-    body->SetTransform(ToB2(c + toBody), xf.q.GetAngle());
+    body->SetTransform(ToB2(c + toBody), body->GetAngle());
 }
 
 void SweptFlight::EndTouches(Rigidbody2D& rb, std::vector<ContactEvent>& events) {

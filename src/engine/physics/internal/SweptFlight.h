@@ -7,12 +7,13 @@
 // for the world's usual after-step dispatch, with the velocity from before the bounce.
 //
 // Obstacles: fixtures of static bodies sit in a uniform grid built once and rebuilt when a
-// static collider changes (MarkStaticChanged) or its body moves; fixtures of kinematic and
+// static collider changes or its body moves (the world calls MarkStaticChanged); fixtures of kinematic and
 // dynamic bodies are placed afresh every step, at their pose after Box2D's step, and bounce the
 // ball relative to their own velocity without being pushed. Swept bodies never meet each other.
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,9 +40,9 @@ class SweptFlight {
     /// Most contacts one body resolves in one step; the rest of such a step is not flown.
     static constexpr int kMaxBounces = 8;
 
-    /// A static collider was added, removed, reshaped, moved, switched or put on another layer:
-    /// rebuild the grid. (Only colliders the world carries have fixtures, so the grid never
-    /// holds a disabled one.)
+    /// A static collider was added, removed, reshaped, moved, switched or put on another layer,
+    /// or a static body was moved: rebuild the grid. (Only colliders the world carries have fixtures, so the
+    /// grid never holds a disabled one.)
     void MarkStaticChanged() { staticDirty_ = true; }
 
     /// Places this step's obstacles: the static grid of `world` (rebuilt when needed) and the
@@ -72,14 +73,29 @@ class SweptFlight {
         Collider2D* collider = nullptr;
         b2Fixture* fixture = nullptr;
         b2Body* body = nullptr;
-        b2Transform pose;  // the body's pose the shape was placed with
         uint32_t layerBit = 0;
         bool sensor = false;
         bool moving = false;
     };
 
+    /// A static obstacle as its grid cells list it: its bounds and layer inline, so a lookup
+    /// reads only the cells' own arrays until a piece is really near.
+    struct CellItem {
+        Vector2 lo, hi;
+        uint32_t layerBit = 0;
+        uint32_t index = 0;               // into statics_
+        uint16_t firstX = 0, firstY = 0;  // its lowest cell: a piece over several cells is met there
+    };
+
     void rebuildGrid(b2World& world);
-    bool staticPosesChanged() const;
+    // The grid column or row of a world coordinate, clamped to the grid. Building and lookups
+    // both use these, so a piece and a lookup box that overlap always share a cell.
+    int column(float x) const {
+        return std::clamp(static_cast<int>((x - origin_.x) * inverseCell_), 0, columns_ - 1);
+    }
+    int row(float y) const {
+        return std::clamp(static_cast<int>((y - origin_.y) * inverseCell_), 0, rows_ - 1);
+    }
     /// The obstacles within the box that a body on layers `mask` meets, leaving out `self`.
     void gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self);
     static Obstacle place(b2Fixture* f);
@@ -88,11 +104,10 @@ class SweptFlight {
     std::vector<Obstacle> statics_;
     std::vector<Obstacle> moving_;
     std::vector<uint32_t> cellStart_;
-    std::vector<uint32_t> cellItems_;
-    std::vector<uint32_t> stamps_;
-    uint32_t stamp_ = 0;
+    std::vector<CellItem> cellItems_;
     Vector2 origin_;
     float cellSize_ = 1.f;
+    float inverseCell_ = 1.f;
     int columns_ = 0, rows_ = 0;
     bool staticDirty_ = true;
     std::vector<const Obstacle*> candidates_;
