@@ -31,8 +31,15 @@ struct AppHooks {
     std::vector<StartupService> services;
     /// Starts the automatic sign-in (not awaited).
     std::function<void()> signIn;
-    /// Starts work on other threads that the intro's settling time hides (not awaited).
+    /// Readies what the stage wants first while the intro's settling time runs: work started on
+    /// other threads (not awaited), and what must open on the main thread (the audio device).
     std::function<void()> warmUp;
+    /// Does, for at most about `budgetSeconds` of this frame, work the play scene's opening would
+    /// otherwise do itself (files it copies into the data folder, pictures its first frame
+    /// draws), or starts it on another thread. The loading scene calls it once a frame during its
+    /// wait while it returns true (something is left or still running). The opening does or
+    /// waits for whatever is left, so stopping early loses nothing.
+    std::function<bool(double budgetSeconds)> prepareStage;
     /// The highest unlocked stage of the profile (1 without a profile).
     std::function<int()> highestStage;
     /// The stage left unfinished when the game was last closed (its resume snapshot); 0 when none.

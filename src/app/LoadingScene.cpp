@@ -18,8 +18,16 @@ void LoadingScene::Start() {
     StartCoroutine(handOver());
 }
 
+engine::Routine LoadingScene::prepare() {
+    const AppHooks& hooks = AppHooks::Get();
+    if (!hooks.prepareStage) co_return;
+    while (hooks.prepareStage(kPrepareSecondsPerFrame)) co_await engine::NextFrame{};
+}
+
 engine::Routine LoadingScene::handOver() {
     const double since = StartupClock::Now();
+    // Stops with this scene: what is not done by then the opening does.
+    StartCoroutine(prepare());
     co_await engine::WaitForSecondsRealtime(kWaitSeconds);
     StartupClock::Waited(since);
     const AppHooks& hooks = AppHooks::Get();

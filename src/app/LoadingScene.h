@@ -2,6 +2,9 @@
 // "04_Loading": the hand-over into the play scene. A quarter second of real time, then the stage
 // to open is set (the profile's highest unlocked stage) and the scene changes to "02_Game"
 // without an interstitial. The way back into the game after a language or a cloud-data change.
+// While the quarter second runs, the play scene's opening work is done ahead in small pieces
+// (AppHooks::prepareStage), at most `kPrepareSecondsPerFrame` of each frame, so the opening
+// itself costs about a frame.
 
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
@@ -11,6 +14,9 @@ class LoadingScene : public engine::Behaviour {
     static constexpr const char* kSceneName = "04_Loading";
     static constexpr const char* kGameScene = "02_Game";
     static constexpr float kWaitSeconds = 0.25f;
+    /// Real seconds of a frame that preparing the play scene may take during the wait: half a
+    /// frame at 60 per second (the loading scene draws only its backdrop), so it keeps its rate.
+    static constexpr double kPrepareSecondsPerFrame = 0.008;
 
     /// A stage named on the command line: opened instead of the highest unlocked stage, once.
     /// -1: none.
@@ -23,4 +29,5 @@ class LoadingScene : public engine::Behaviour {
 
   private:
     engine::Routine handOver();
+    engine::Routine prepare();
 };

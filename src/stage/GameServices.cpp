@@ -8,6 +8,7 @@
 #include "app/LoadingScene.h"
 #include "app/MoreScene.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
@@ -188,7 +189,13 @@ std::string vendorText(VendorText id, const std::string& value, engine::Text* la
 void GameServices::Install() {
     AppHooks& hooks = AppHooks::Get();
     hooks.services = services();
-    hooks.warmUp = warmFonts;
+    hooks.warmUp = [] {
+        warmFonts();
+        // The sound device opens when the first sound plays; opening it (or finding there is
+        // none) takes up to a tenth of a second, which the stage's opening would otherwise pay.
+        engine::Application::Get().GetSystem<engine::AudioSystem>();
+    };
+    hooks.prepareStage = StageScene::PrepareStep;
     hooks.signIn = [] {
         if (UserManager* user = UserManager::Instance()) user->SignIn();
     };

@@ -2,9 +2,14 @@
 
 #include "stage/screen/StageTexts.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -161,20 +166,54 @@ GameObject* buildPointer() {
 /// The stage flow loads a stage's pointer table only when the data folder holds a copy of it (a
 /// table can be switched off there by removing it): the shipped tables are copied in once, and
 /// a copy already there is left alone. Checked at every opening: the data folder may change.
-void installPointerTables() {
+/// Up to `most` of the copies the folder lacks, as (file, text).
+std::vector<std::pair<std::filesystem::path, std::string>> missingPointerTables(size_t most) {
     auto& store = engine::Application::Get().assets();
     const std::string prefix = GameScene::ADDRESSBLE_KEY_POINTER_TABLE;
     const std::filesystem::path folder = GameScene::PATH_POINTER_TABLE();
+    std::vector<std::pair<std::filesystem::path, std::string>> missing;
     std::error_code ec;
     for (const std::string& key : store.GetAddresses("default")) {
+        if (missing.size() >= most) break;
         if (key.rfind(prefix, 0) != 0) continue;
-        const std::filesystem::path file = folder / key.substr(prefix.size());
+        std::filesystem::path file = folder / key.substr(prefix.size());
         if (std::filesystem::exists(file, ec)) continue;
-        auto table = store.LoadJson(key);
-        if (!table) continue;  // logged by the store
-        std::filesystem::create_directories(folder, ec);
-        AtomicFile::Write(file, table->data.dump(2));
+        if (auto table = store.LoadJson(key)) missing.emplace_back(std::move(file), table->data.dump(2));
+        // else logged by the store
     }
+    return missing;
+}
+
+/// Writes (file, text) pairs, stopping at the first that fails (logged by AtomicFile).
+void writeAll(const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
+    std::error_code ec;
+    for (const auto& [file, text] : files) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (!AtomicFile::Write(file, text)) return;
+    }
+}
+
+/// The copies being written on another thread while the loading scene waits (each write waits
+/// for the disk: a flushed temporary file renamed into place); they give back their log lines.
+std::future<std::vector<engine::LogLine>>& tableWrites() {
+    static std::future<std::vector<engine::LogLine>> writes;
+    return writes;
+}
+
+/// Waits for those writes, at most `seconds` when given, and writes their log lines once they
+/// are done. True when they are done (or none were started).
+bool tableWritesDone(std::optional<double> seconds) {
+    auto& writes = tableWrites();
+    if (!writes.valid()) return true;
+    if (seconds && writes.wait_for(std::chrono::duration<double>(*seconds)) != std::future_status::ready)
+        return false;
+    for (const engine::LogLine& line : writes.get()) engine::Log::Write(line.level, line.text);
+    return true;
+}
+
+void installPointerTables() {
+    tableWritesDone(std::nullopt);
+    writeAll(missingPointerTables(SIZE_MAX));
 }
 
 void registerTemplates() {
@@ -288,6 +327,25 @@ void buildStageScene() {
     controller->SetActive(true);
 }
 }  // namespace
+
+bool StageScene::PrepareStep(double budgetSeconds) {
+    // Waiting here, in the wait's frames, keeps a slow disk out of the opening: headless, those
+    // frames are all the wait there is; in a window each waits at most its budget.
+    if (!tableWritesDone(budgetSeconds)) return true;
+    // One pass a data folder: a copy that could not be written is left to the opening.
+    static std::string prepared;
+    const std::string folder = GameScene::PATH_POINTER_TABLE();
+    if (prepared == folder) return false;
+    prepared = folder;
+    auto missing = missingPointerTables(SIZE_MAX);
+    if (missing.empty()) return false;
+    tableWrites() = std::async(std::launch::async, [missing = std::move(missing)] {
+        engine::LogDeferral deferral;
+        writeAll(missing);
+        return deferral.Take();
+    });
+    return !tableWritesDone(budgetSeconds);
+}
 
 void StageScene::Register() {
     engine::SceneManager::Register(kSceneName, buildStageScene);

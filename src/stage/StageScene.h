@@ -14,4 +14,9 @@ class StageScene {
     static constexpr engine::Vector2 kViewCentre{3.198f, 3.55f};
 
     static void Register();
+    /// The opening's work done ahead (AppHooks::prepareStage; the loading scene calls it once a
+    /// frame during its wait): the shipped pointer tables the data folder lacks are written on
+    /// another thread, waited for at most `budgetSeconds` a call. True while they are being
+    /// written; false once nothing is left for this data folder.
+    static bool PrepareStep(double budgetSeconds);
 };

@@ -194,6 +194,31 @@ TEST_F(StartupTest, TheGameServicesStartInTheirOrderAndTheCloudStartIsNotAwaited
     EXPECT_EQ(GameServicesSignIn::CloudEnvironment(), "production");
 }
 
+// The stage's opening copies the shipped pointer tables into a fresh data folder (each write
+// flushed to the disk); the loading scene's wait starts that work, so the opening finds it done.
+TEST_F(StartupTest, TheLoadingScenesWaitCopiesThePointerTablesTheStageOpensWith) {
+    const std::filesystem::path folder = GameScene::PATH_POINTER_TABLE();
+    auto copies = [&folder] {
+        std::error_code ec;
+        size_t n = 0;
+        for (auto it = std::filesystem::directory_iterator(folder, ec);
+             !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+            ++n;
+        return n;
+    };
+    size_t shipped = 0;
+    for (const std::string& key : app->assets().GetAddresses("default"))
+        shipped += key.rfind(GameScene::ADDRESSBLE_KEY_POINTER_TABLE, 0) == 0;
+    ASSERT_GT(shipped, 0u);
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilScene(LoadingScene::kSceneName));
+    EXPECT_EQ(copies(), 0u);
+    EXPECT_TRUE(app->RunUntil([&] { return copies() > 0; }, LoadingScene::kWaitSeconds));
+    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), LoadingScene::kSceneName);
+    ASSERT_TRUE(RunUntilStageWaits());
+    EXPECT_EQ(copies(), shipped);
+}
+
 TEST_F(StartupTest, AServiceThatNeverReportsReadyIsLoggedAtTheLimitAndTheGameStillStarts) {
     Settings::SetForTests("startupReadySeconds", 1.5);
     AppHooks::Get().services.push_back({"stuck service", [] {}, [] { return false; }});
