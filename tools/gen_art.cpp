@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -104,6 +106,12 @@ class Pictures {
     std::vector<Canvas> done_;
 };
 
+/// Pixels per unit the game draws the field at: its 720 x 1280 view shows 12.8 units top to
+/// bottom. Field pictures (blocks, balls, particles) are drawn finer for their detail and stored
+/// at this density, so a software renderer copies them as they are instead of scaling each one
+/// every frame.
+constexpr float kFieldPpu = 100.f;
+
 /// Writes files into the generated folder and lists them, in a fixed order, in the catalogue.
 class Writer {
   public:
@@ -114,6 +122,12 @@ class Writer {
                 const std::vector<std::string>& labels) {
         pngs_.push_back({out_ + "/" + address, &c});
         catalog.Add(address, address, "sprite", labels, {{"ppu", ppu}});
+    }
+    /// A picture drawn at `ppu`, stored reduced to the field's pixels per unit.
+    void FieldSprite(const std::string& address, const Canvas& c, float ppu,
+                     const std::vector<std::string>& labels) {
+        reduced_.push_back(c.Reduced(static_cast<int>(std::lround(ppu / kFieldPpu))));
+        Sprite(address, reduced_.back(), kFieldPpu, labels);
     }
     void Json(const std::string& address, const nlohmann::json& doc) {
         std::string file = address + ".json";
@@ -142,6 +156,7 @@ class Writer {
     std::string out_;
     bool ok_ = true;
     std::vector<std::pair<std::string, const Canvas*>> pngs_;
+    std::deque<Canvas> reduced_;  // stable addresses for pngs_
     std::vector<std::pair<std::string, AtlasBuilder*>> atlases_;
 };
 
@@ -304,17 +319,23 @@ int main(int argc, char** argv) {
     // ---- write ----
     Writer w(o.out);
     for (size_t k = 0; k < ramp.size(); ++k)
-        w.Sprite(blockAddress(BlockArt::kKinds[k / 8], static_cast<int>(k % 8)), pic[ramp[k]], BlockArt::kPpu,
-                 {"default", "BlockSprite"});
-    w.Sprite("Block/1130.png", pic[fix], BlockArt::kPpu, {"default", "BlockSprite"});
-    w.Sprite("Block/1130_Frame.png", pic[fixFrame], BlockArt::kPpu, {"default"});
-    w.Sprite("Block/1131.png", pic[target], BlockArt::kPpu, {"default", "BlockSprite"});
-    for (const auto& k : kinds) w.Sprite(k.address, pic[k.picture], KindArt::kPpu, {"default"});
+        w.FieldSprite(blockAddress(BlockArt::kKinds[k / 8], static_cast<int>(k % 8)), pic[ramp[k]],
+                      BlockArt::kPpu, {"default", "BlockSprite"});
+    w.FieldSprite("Block/1130.png", pic[fix], BlockArt::kPpu, {"default", "BlockSprite"});
+    w.FieldSprite("Block/1130_Frame.png", pic[fixFrame], BlockArt::kPpu, {"default"});
+    w.FieldSprite("Block/1131.png", pic[target], BlockArt::kPpu, {"default", "BlockSprite"});
+    for (const auto& k : kinds) w.FieldSprite(k.address, pic[k.picture], KindArt::kPpu, {"default"});
     for (size_t i = 0; i < balls.size(); ++i)
-        w.Sprite("Sprite/Ball/" + balls[i].spriteName + ".png", pic[ballPics[i]], BallArt::kPpu, {"default"});
-    for (size_t i = 0; i < particles.size(); ++i)
-        w.Sprite(std::string("Texture/Particle/") + particleDraws[i].first + ".png", pic[particles[i]],
-                 ParticleArt::kPpu, {"default"});
+        w.FieldSprite("Sprite/Ball/" + balls[i].spriteName + ".png", pic[ballPics[i]], BallArt::kPpu,
+                      {"default"});
+    for (size_t i = 0; i < particles.size(); ++i) {
+        const std::string address = std::string("Texture/Particle/") + particleDraws[i].first + ".png";
+        // Rings swell to several units across; the small motes are drawn a few pixels wide.
+        if (particleDraws[i].first == std::string("ring"))
+            w.Sprite(address, pic[particles[i]], ParticleArt::kPpu, {"default"});
+        else
+            w.FieldSprite(address, pic[particles[i]], ParticleArt::kPpu, {"default"});
+    }
 
     for (size_t i = 0; i < city.size(); ++i)
         w.Sprite(std::string("Sprite/City/") + cityDraws[i].first + ".png", pic[city[i]], MenuArt::kCityPpu,

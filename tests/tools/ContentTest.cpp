@@ -89,6 +89,14 @@ int alphaAt(const Sprite& s, int x, int y) {
     return tex.pixels()[(static_cast<size_t>(py) * tex.width() + px) * 4 + 3];
 }
 
+/// Pixels per unit of the field as the 720 x 1280 view draws it: field pictures are stored at it.
+constexpr float kFieldPpu = 100.f;
+
+/// Alpha of the pixel at (fx, fy), fractions of the sprite rect from its top-left.
+int alphaAtShare(const Sprite& s, float fx, float fy) {
+    return alphaAt(s, static_cast<int>(fx * s.rect.width), static_cast<int>(fy * s.rect.height));
+}
+
 /// Whether any pixel of the sprite's rect is visible.
 bool inked(const Sprite& s) {
     for (int y = 0; y < static_cast<int>(s.rect.height); ++y)
@@ -146,17 +154,19 @@ TEST_F(ContentTest, CatalogueListsEveryGeneratedAddress) {
     EXPECT_EQ(store().GetAddresses("Sound").size(), kSounds.size());
 }
 
-TEST_F(ContentTest, BlockPicturesFillTheirCellShape) {
+TEST_F(ContentTest, BlockPicturesFillTheirCellShapeAtTheSizeTheFieldDrawsThem) {
     // One cell is 0.78 units; each picture is inked where its kind is solid and clear where not.
     struct Probe {
         int kind;
-        int solidX, solidY, clearX, clearY;  // pixels from the top-left of the 156 px picture
+        float solidX, solidY, clearX, clearY;  // shares of the picture from its top-left
     };
     const Probe probes[] = {
-        {1100, 78, 78, -1, -1},   {1200, 30, 126, 126, 30},  // bottom-left filled
-        {1201, 126, 126, 30, 30}, {1202, 126, 30, 30, 126},  // bottom-right, top-right
-        {1203, 30, 30, 126, 126}, {1204, 78, 78, 4, 4},      // top-left, circle
+        {1100, 0.5f, 0.5f, -1.f, -1.f}, {1200, 0.2f, 0.8f, 0.8f, 0.2f},    // bottom-left filled
+        {1201, 0.8f, 0.8f, 0.2f, 0.2f}, {1202, 0.8f, 0.2f, 0.2f, 0.8f},    // bottom-right, top-right
+        {1203, 0.2f, 0.2f, 0.8f, 0.8f}, {1204, 0.5f, 0.5f, 0.02f, 0.02f},  // top-left, circle
     };
+    // Stored at the field's density, so the software renderer copies them unscaled.
+    const float cellPixels = 0.78f * kFieldPpu;
     for (const Probe& p : probes)
         for (int i = 0; i < 8; ++i) {
             std::string address = "Block/" + std::to_string(p.kind) + "_" + std::to_string(i) + ".png";
@@ -165,9 +175,10 @@ TEST_F(ContentTest, BlockPicturesFillTheirCellShape) {
             ASSERT_TRUE(s);
             EXPECT_NEAR(s->size().x, 0.78f, 1e-4f);
             EXPECT_NEAR(s->size().y, 0.78f, 1e-4f);
-            EXPECT_EQ(alphaAt(*s, p.solidX, p.solidY), 255);
-            if (p.clearX >= 0) {
-                EXPECT_EQ(alphaAt(*s, p.clearX, p.clearY), 0);
+            EXPECT_EQ(s->rect.width, cellPixels);
+            EXPECT_EQ(alphaAtShare(*s, p.solidX, p.solidY), 255);
+            if (p.clearX >= 0.f) {
+                EXPECT_EQ(alphaAtShare(*s, p.clearX, p.clearY), 0);
             }
         }
     // The ramp runs from a cool weakest to a hot strongest picture.
@@ -175,22 +186,24 @@ TEST_F(ContentTest, BlockPicturesFillTheirCellShape) {
     ASSERT_TRUE(weak && strong);
     const auto& w = weak->texture->pixels();
     const auto& h = strong->texture->pixels();
-    size_t centre = (78u * 156u + 78u) * 4u;
+    const auto half = static_cast<size_t>(cellPixels / 2.f);
+    size_t centre = (half * static_cast<size_t>(cellPixels) + half) * 4u;
     EXPECT_GT(w[centre + 2], w[centre + 0]) << "weakest is bluer than red";
     EXPECT_GT(h[centre + 0], h[centre + 2]) << "strongest is redder than blue";
     for (const char* special : {"Block/1130.png", "Block/1131.png"}) {
         auto s = store().Load<Sprite>(special);
         ASSERT_TRUE(s) << special;
         EXPECT_NEAR(s->size().x, 0.78f, 1e-4f) << special;
-        EXPECT_EQ(alphaAt(*s, 78, 78), 255) << special;
+        EXPECT_EQ(s->rect.width, cellPixels) << special;
+        EXPECT_EQ(alphaAtShare(*s, 0.5f, 0.5f), 255) << special;
     }
     // The fixed block's rim: inked along the edge, clear over the number.
     auto frame = store().Load<Sprite>("Block/1130_Frame.png");
     ASSERT_TRUE(frame);
     EXPECT_NEAR(frame->size().x, 0.78f, 1e-4f);
-    EXPECT_EQ(alphaAt(*frame, 78, 10), 255);
-    EXPECT_EQ(alphaAt(*frame, 78, 78), 0);
-    EXPECT_EQ(alphaAt(*frame, 2, 78), 0);
+    EXPECT_EQ(alphaAtShare(*frame, 0.5f, 0.07f), 255);
+    EXPECT_EQ(alphaAtShare(*frame, 0.5f, 0.5f), 0);
+    EXPECT_EQ(alphaAtShare(*frame, 0.f, 0.5f), 0);
 }
 
 TEST_F(ContentTest, BallSpritesAreTheirTableDiameter) {
@@ -200,7 +213,8 @@ TEST_F(ContentTest, BallSpritesAreTheirTableDiameter) {
         ASSERT_TRUE(s);
         EXPECT_NEAR(s->size().x, b.pixel * 0.01f, 1e-4f);
         EXPECT_NEAR(s->size().y, b.pixel * 0.01f, 1e-4f);
-        EXPECT_GT(alphaAt(*s, b.pixel, b.pixel), 0) << "the centre is drawn";
+        EXPECT_EQ(s->rect.width, static_cast<float>(b.pixel)) << "a pixel a hundredth: the field's density";
+        EXPECT_GT(alphaAtShare(*s, 0.5f, 0.5f), 0) << "the centre is drawn";
         EXPECT_EQ(alphaAt(*s, 0, 0), 0) << "the corner is clear";
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Ball pictures: bright, mostly white designs (the game tints them by power), each exactly the
-// ball's diameter (`pixel` hundredths of a unit) at 200 pixels per unit.
+// ball's diameter (`pixel` hundredths of a unit), drawn at 200 pixels per unit (stored at the
+// field's 100).
 
 #include <string>
 

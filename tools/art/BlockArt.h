@@ -1,5 +1,6 @@
 #pragma once
-// Block pictures: one cell of the field (0.78 units) at 200 pixels per unit.
+// Block pictures: one cell of the field (0.78 units), drawn at 200 pixels per unit and stored
+// at the field's 100 (gen_art reduces them).
 
 #include "Canvas.h"
 

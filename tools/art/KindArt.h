@@ -1,7 +1,7 @@
 #pragma once
-// Pictures of the special block kinds and field objects: one cell (0.78 units) at 200 pixels
-// per unit, like the plain blocks. Every kind carries a shape or mark of its own besides its
-// colour, so it reads at a glance also without telling red from green.
+// Pictures of the special block kinds and field objects: one cell (0.78 units) drawn at 200
+// pixels per unit and stored at the field's 100, like the plain blocks. Every kind carries a shape or mark of
+// its own besides its colour, so it reads at a glance also without telling red from green.
 
 #include "Canvas.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-// Particle textures: white with alpha, tinted by the particle systems.
+// Particle textures: white with alpha, tinted by the particle systems. Drawn at 200 pixels per
+// unit; the small motes are stored at the field's 100.
 
 #include "Canvas.h"
 

@@ -83,6 +83,19 @@ Canvas Canvas::Tinted(const Rgba& t) const {
     return out;
 }
 
+Canvas Canvas::Reduced(int factor) const {
+    if (factor <= 1) return *this;
+    Canvas out((width_ + factor - 1) / factor, (height_ + factor - 1) / factor);
+    const float share = 1.f / static_cast<float>(factor * factor);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) {
+            const Rgba& p = px_[static_cast<size_t>(y) * width_ + x];
+            Rgba& d = out.px_[static_cast<size_t>(y / factor) * out.width_ + x / factor];
+            d = {d.r + p.r * share, d.g + p.g * share, d.b + p.b * share, d.a + p.a * share};
+        }
+    return out;
+}
+
 Canvas Canvas::Crop(int x, int y, int w, int h) const {
     Canvas out(w, h);
     for (int yy = 0; yy < h; ++yy)

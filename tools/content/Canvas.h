@@ -54,6 +54,10 @@ class Canvas {
     void MaskBy(const Canvas& mask);
     /// A copy multiplied by a colour, as the game tints a sprite.
     Canvas Tinted(const Rgba& tint) const;
+    /// The picture `factor` times smaller (each pixel the mean of a factor x factor square; a
+    /// square past the edge counts the missing pixels as clear): art drawn large for its
+    /// detail, stored at the size the game draws it.
+    Canvas Reduced(int factor) const;
     /// Copies a rectangle out.
     Canvas Crop(int x, int y, int w, int h) const;
     /// Whether any pixel has alpha above `threshold`.
