@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Backend.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/internal/AffineMath.h"
 #include "engine/ui/internal/GraphicPaint.h"
 #include "engine/ui/internal/UIRenderBridge.h"
+#include "engine/ui/internal/UIStamps.h"
 
 namespace engine {
 
@@ -94,12 +96,30 @@ Canvas* Canvas::sortingCanvas() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
+    uistamps::StructureChanged();
     Refresh();
 }
 
 void Canvas::SetWorldCamera(Camera* camera) {
     worldCamera_ = camera;
+    uistamps::StructureChanged();
     Refresh();
+}
+
+// Sorting decides which canvas's graphics a raycast meets first.
+void Canvas::SetSortingLayerName(std::string name) {
+    sortingLayerName_ = std::move(name);
+    uistamps::StructureChanged();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    sortingOrder_ = order;
+    uistamps::StructureChanged();
+}
+
+void Canvas::SetOverrideSorting(bool value) {
+    overrideSorting_ = value;
+    uistamps::StructureChanged();
 }
 
 void Canvas::SetPlaneDistance(float d) {
@@ -294,61 +314,201 @@ void Canvas::paintNode(Transform* t, GraphicPaint& paint, const Transform::Affin
 }
 
 // ---- hit tests ---------------------------------------------------------------------------
+//
+// A raycast walks the list of candidates, not the tree: every enabled graphic on an active
+// RectTransform of this sorting canvas's tree, in draw order, with the chain of enabled canvas
+// groups and masks above it (those above the canvas included). The list is rebuilt when the
+// structure stamp moves, when the canvas's ancestors change, or when a plain Transform in the
+// tree (which tells nobody) has other children than it had.
+
+struct Canvas::RaycastList {
+    struct Entry {
+        Graphic* graphic;
+        RectTransform* rect;
+        GameObject* go;
+        int depth;  // draw order among the canvas's graphics
+        int group;  // nearest enabled canvas group at or above the graphic (-1: none)
+        int mask;   // nearest enabled mask at or above the graphic (-1: none)
+    };
+    struct Plain {
+        Transform* node;
+        std::vector<Transform*> children;
+    };
+    uint64_t structure = 0;  // the stamp it was built at (0: never built)
+    uint64_t builds = 0;
+    std::vector<Transform*> ancestors;  // nearest first
+    std::vector<CanvasGroup*> groups;
+    std::vector<int> groupAbove;
+    std::vector<RectTransform*> masks;
+    std::vector<int> maskAbove;
+    std::vector<Entry> entries;
+    std::vector<Plain> plain;  // parents first, so a node is looked at only after its parent
+    // Per raycast: -1 not asked yet, 0 no, 1 yes.
+    mutable std::vector<int8_t> blockedState, insideState;
+
+    bool current(const Transform* canvas) const {
+        if (structure != uistamps::structure()) return false;
+        size_t i = 0;
+        for (const Transform* t = canvas->parent(); t; t = t->parent(), ++i)
+            if (i >= ancestors.size() || ancestors[i] != t) return false;
+        if (i != ancestors.size()) return false;
+        for (const Plain& p : plain)
+            if (p.node->children() != p.children) return false;
+        return true;
+    }
+    void clear() {
+        ancestors.clear();
+        groups.clear();
+        groupAbove.clear();
+        masks.clear();
+        maskAbove.clear();
+        entries.clear();
+        plain.clear();
+    }
+    int addGroup(CanvasGroup* g, int above) {
+        groups.push_back(g);
+        groupAbove.push_back(above);
+        return static_cast<int>(groups.size()) - 1;
+    }
+    int addMask(RectTransform* rt, int above) {
+        masks.push_back(rt);
+        maskAbove.push_back(above);
+        return static_cast<int>(masks.size()) - 1;
+    }
+    // A group blocks when it or one above it (up to the first that ignores its parents) does
+    // not let raycasts through.
+    bool blocked(int i) const {
+        if (i < 0) return false;
+        int8_t& state = blockedState[static_cast<size_t>(i)];
+        if (state < 0) {
+            const CanvasGroup* g = groups[static_cast<size_t>(i)];
+            state =
+                !g->blocksRaycasts || (!g->ignoreParentGroups && blocked(groupAbove[static_cast<size_t>(i)]));
+        }
+        return state != 0;
+    }
+    bool inside(int i, Vector2 world) const {
+        if (i < 0) return true;
+        int8_t& state = insideState[static_cast<size_t>(i)];
+        if (state < 0)
+            state = insideRect(*masks[static_cast<size_t>(i)], world) &&
+                    inside(maskAbove[static_cast<size_t>(i)], world);
+        return state != 0;
+    }
+};
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() {
+    uistamps::StructureChanged();
+}
+
+const Canvas::RaycastList& Canvas::raycastList() const {
+    if (!raycastList_) raycastList_ = std::make_unique<RaycastList>();
+    RaycastList& list = *raycastList_;
+    if (list.current(transform())) return list;
+    list.clear();
+    for (Transform* t = transform()->parent(); t; t = t->parent()) list.ancestors.push_back(t);
+    // Groups and masks above a nested canvas still apply to it.
+    int group = -1, mask = -1;
+    for (auto it = list.ancestors.rbegin(); it != list.ancestors.rend(); ++it) {
+        GameObject* go = (*it)->gameObject();
+        if (CanvasGroup* g = activeGroup(go)) group = list.addGroup(g, group);
+        if (auto* rt = ComponentCast<RectTransform>(*it); rt && activeMask(go)) mask = list.addMask(rt, mask);
+    }
+    int depth = 0;
+    collectCandidates(transform(), group, mask, true, depth);
+    list.structure = uistamps::structure();
+    ++list.builds;
+    return list;
+}
+
+void Canvas::collectCandidates(Transform* t, int group, int mask, bool isRoot, int& depth) const {
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (!isRoot && startsSeparateTree(go)) return;
+    RaycastList& list = *raycastList_;
+    if (CanvasGroup* g = activeGroup(go)) group = list.addGroup(g, group);
+    auto* rt = ComponentCast<RectTransform>(t);
+    if (rt) {
+        if (activeMask(go)) mask = list.addMask(rt, mask);
+        for (const auto& comp : go->components())
+            if (auto* g = ComponentCast<Graphic>(comp.get()); g && g->enabled())
+                list.entries.push_back({g, rt, go, depth++, group, mask});
+    } else {
+        list.plain.push_back({t, t->children()});
+    }
+    for (Transform* child : t->children()) collectCandidates(child, group, mask, false, depth);
+}
 
 void Canvas::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) const {
     Canvas* root = rootCanvas();
     if (!isActiveAndEnabled() || !root->isActiveAndEnabled()) return;
     Vector2 world;
     if (!ScreenToWorldPoint(screen, world)) return;
-    // Groups and masks above a nested canvas still apply to it.
-    bool blocked = false;
-    bool groupsDone = false;
-    for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
-        if (auto* rt = ComponentCast<RectTransform>(t); rt && activeMask(go) && !insideRect(*rt, world))
-            return;
-        if (CanvasGroup* g = activeGroup(go); g && !groupsDone) {
-            if (!g->blocksRaycasts) blocked = true;
-            if (g->ignoreParentGroups) groupsDone = true;
-        }
+    const RaycastList& list = raycastList();
+    list.blockedState.assign(list.groups.size(), -1);
+    list.insideState.assign(list.masks.size(), -1);
+    const int layer = sortingLayerValue(), order = sortingOrder();
+    for (const RaycastList::Entry& e : list.entries) {
+        if (!e.graphic->raycastTarget || list.blocked(e.group) || !list.inside(e.mask, world)) continue;
+        Vector3 l = e.rect->InverseTransformPoint({world.x, world.y, 0.f});
+        Rect r = e.rect->rect();
+        if (l.x < r.xMin() || l.x > r.xMax() || l.y < r.yMin() || l.y > r.yMax()) continue;
+        if (!e.graphic->IsRaycastLocationValid({l.x, l.y})) continue;
+        RaycastResult hit;
+        hit.gameObject = e.go;
+        hit.graphic = e.graphic;
+        hit.canvas = const_cast<Canvas*>(this);
+        hit.depth = e.depth;
+        hit.sortingLayer = layer;
+        hit.sortingOrder = order;
+        hit.screenPosition = screen;
+        hit.worldPosition = {world.x, world.y, e.rect->position().z};
+        out.push_back(hit);
     }
-    size_t first = out.size();
-    int depth = 0;
-    raycastNode(transform(), world, blocked, true, depth, out);
-    for (size_t i = first; i < out.size(); ++i) out[i].screenPosition = screen;
 }
 
-void Canvas::raycastNode(Transform* t, Vector2 world, bool blocked, bool isRoot, int& depth,
-                         std::vector<RaycastResult>& out) const {
-    GameObject* go = t->gameObject();
-    if (!go->activeSelf()) return;
-    if (!isRoot && startsSeparateTree(go)) return;
-    if (CanvasGroup* g = activeGroup(go))
-        blocked = g->ignoreParentGroups ? !g->blocksRaycasts : (blocked || !g->blocksRaycasts);
-    auto* rt = ComponentCast<RectTransform>(t);
-    if (rt && activeMask(go) && !insideRect(*rt, world)) return;
-    if (rt) {
-        for (const auto& comp : go->components()) {
-            auto* g = ComponentCast<Graphic>(comp.get());
-            if (!g || !g->enabled()) continue;
-            int d = depth++;
-            if (blocked || !g->raycastTarget) continue;
-            Vector3 l = rt->InverseTransformPoint({world.x, world.y, 0.f});
-            Rect r = rt->rect();
-            if (l.x < r.xMin() || l.x > r.xMax() || l.y < r.yMin() || l.y > r.yMax()) continue;
-            if (!g->IsRaycastLocationValid({l.x, l.y})) continue;
-            RaycastResult hit;
-            hit.gameObject = go;
-            hit.graphic = g;
-            hit.canvas = const_cast<Canvas*>(this);
-            hit.depth = d;
-            hit.sortingLayer = sortingLayerValue();
-            hit.sortingOrder = sortingOrder();
-            hit.worldPosition = {world.x, world.y, t->position().z};
-            out.push_back(hit);
-        }
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+}  // namespace
+
+uint64_t Canvas::RaycastSignature() const {
+    uint64_t h = 0;
+    for (const Transform* t = transform(); t; t = t->parent()) h = mix(h, reinterpret_cast<uintptr_t>(t));
+    if (!isActiveAndEnabled() || sortingCanvas() != this) return h;
+    const RaycastList& list = raycastList();
+    h = mix(h, list.builds);
+    if (const Camera* cam = drawingCamera()) {
+        Rect px = cam->pixelRect();
+        h = mix(h, reinterpret_cast<uintptr_t>(cam));
+        h = mix(h, cam->transform()->version());
+        for (float f : {cam->orthographicSize, px.x, px.y, px.width, px.height}) h = mix(h, bitsOf(f));
     }
-    for (Transform* child : t->children()) raycastNode(child, world, blocked, false, depth, out);
+    // The flags are plain fields: folded in 64 at a time.
+    uint64_t bits = 0;
+    int n = 0;
+    auto put = [&](bool b) {
+        bits = bits << 1 | (b ? 1u : 0u);
+        if (++n == 64) {
+            h = mix(h, bits);
+            bits = 0;
+            n = 0;
+        }
+    };
+    for (const RaycastList::Entry& e : list.entries) put(e.graphic->raycastTarget);
+    for (const CanvasGroup* g : list.groups) {
+        put(g->blocksRaycasts);
+        put(g->ignoreParentGroups);
+    }
+    return mix(mix(h, bits), static_cast<uint64_t>(n));
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------
@@ -359,6 +519,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    uistamps::StructureChanged();
     UISystem::Get().AddCanvas(this);
     if (!registered_) {
         uibridge::RegisterDrawable(this);
@@ -368,6 +529,7 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+    uistamps::StructureChanged();
     if (UISystem* ui = UISystem::Find()) ui->RemoveCanvas(this);
     if (registered_) {
         uibridge::UnregisterDrawable(this);

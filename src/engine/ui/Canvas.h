@@ -15,7 +15,14 @@
 // A nested canvas draws with its parent canvas, in hierarchy order, unless it overrides
 // sorting; then it is drawn (and hit-tested) on its own, by its own sorting layer and order.
 // Disabling a canvas hides its whole tree.
+//
+// Hit tests walk a list of the tree's raycast candidates that the canvas keeps (graphics in draw
+// order with the groups and masks above them) and rebuilds when the UI's structure changes;
+// geometry and the flags `raycastTarget`, `blocksRaycasts` and `ignoreParentGroups` are read
+// afresh on every raycast.
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,12 +51,12 @@ class Canvas : public Behaviour, public Drawable {
     void SetPlaneDistance(float d);
 
     const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void SetSortingLayerName(std::string name);
     /// Own order (root canvases, and nested ones with overrideSorting).
     int ownSortingOrder() const { return sortingOrder_; }
-    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    void SetSortingOrder(int order);
     bool overrideSorting() const { return overrideSorting_; }
-    void SetOverrideSorting(bool value) { overrideSorting_ = value; }
+    void SetOverrideSorting(bool value);
 
     /// The top-most canvas above this one (itself for a root canvas).
     Canvas* rootCanvas() const;
@@ -84,7 +91,13 @@ class Canvas : public Behaviour, public Drawable {
 
     /// Appends the raycast targets of this sorting canvas under `screen`, in draw order.
     void RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) const;
+    /// Engine side: a value that changes whenever a raycast of this canvas may answer
+    /// differently at the same screen point while the UI stamps stand still (its place among
+    /// the canvases, its camera, the flags its graphics and groups are hit-tested with).
+    uint64_t RaycastSignature() const;
 
+    Canvas();
+    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -96,8 +109,10 @@ class Canvas : public Behaviour, public Drawable {
     bool cameraMode() const;
     void paintNode(Transform* t, GraphicPaint& paint, const Transform::Affine& worldToTarget,
                    bool isRoot) const;
-    void raycastNode(Transform* t, Vector2 world, bool blocked, bool isRoot, int& depth,
-                     std::vector<RaycastResult>& out) const;
+    struct RaycastList;
+    /// The candidate list, rebuilt first when it no longer matches the tree.
+    const RaycastList& raycastList() const;
+    void collectCandidates(Transform* t, int group, int mask, bool isRoot, int& depth) const;
 
     RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
     Weak<Camera> worldCamera_;
@@ -110,6 +125,7 @@ class Canvas : public Behaviour, public Drawable {
     Rect pixelRect_{0.f, 0.f, 720.f, 1280.f};
     float scaleFactor_ = 1.f;
     bool registered_ = false;
+    mutable std::unique_ptr<RaycastList> raycastList_;  // built on the first raycast
 };
 
 }  // namespace engine

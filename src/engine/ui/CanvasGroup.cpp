@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/internal/UIStamps.h"
 
 namespace engine {
 
@@ -12,6 +13,19 @@ bool CanvasGroup::AllowsInteraction(const Component* component) {
         if (g->ignoreParentGroups) return true;
     }
     return true;
+}
+
+// The canvases' raycast lists hold the enabled groups (their flags are read on every raycast).
+CanvasGroup::~CanvasGroup() {
+    uistamps::StructureChanged();
+}
+
+void CanvasGroup::OnEnable() {
+    uistamps::StructureChanged();
+}
+
+void CanvasGroup::OnDisable() {
+    uistamps::StructureChanged();
 }
 
 }  // namespace engine

@@ -19,6 +19,10 @@ class CanvasGroup : public Behaviour {
 
     /// Whether the groups from `component`'s object upwards allow interaction.
     static bool AllowsInteraction(const Component* component);
+
+    ~CanvasGroup() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -129,9 +129,8 @@ void EventSystem::Process() {
 }
 
 void EventSystem::raycast(Pointer& p) {
-    std::vector<RaycastResult> hits;
-    RaycastAll(p.data.position, hits);
-    p.data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    RaycastAll(p.data.position, hits_);
+    p.data.pointerCurrentRaycast = hits_.empty() ? RaycastResult{} : hits_.front();
     p.over = p.data.pointerCurrentRaycast.gameObject;
 }
 

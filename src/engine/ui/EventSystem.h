@@ -13,7 +13,9 @@
 //   scroll       the mouse wheel over an object
 //   select       selectables select themselves on press; pressing elsewhere deselects
 // While touches are down the mouse is not processed. A cancelled touch releases without a
-// click.
+// click. A pointer that stands still over a UI that did not change is not raycast again (the
+// UI system answers its last result), so a popup opening or a button moving under a still
+// pointer still gets its enter and exit.
 
 #include <map>
 #include <string>
@@ -90,6 +92,7 @@ class EventSystem : public Behaviour {
     bool selecting_ = false;
     bool mouseSeen_ = false;
     Vector2 lastPosition_{};
+    std::vector<RaycastResult> hits_;  // scratch of raycast()
 };
 
 }  // namespace engine

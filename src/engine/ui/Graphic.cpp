@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/internal/GraphicPaint.h"
 #include "engine/ui/internal/UIMesh.h"
+#include "engine/ui/internal/UIStamps.h"
 
 namespace engine {
 
@@ -56,6 +57,24 @@ void Graphic::CrossFadeAlpha(float a, float duration, bool ignoreTimeScale) {
 
 bool Graphic::IsRaycastLocationValid(Vector2) const {
     return true;
+}
+
+void Graphic::RaycastAreaChanged() {
+    uistamps::StructureChanged();
+}
+
+// Whether a graphic is a raycast candidate changes with its activity: the canvases' lists of
+// candidates are rebuilt.
+Graphic::~Graphic() {
+    uistamps::StructureChanged();
+}
+
+void Graphic::OnEnable() {
+    uistamps::StructureChanged();
+}
+
+void Graphic::OnDisable() {
+    uistamps::StructureChanged();
 }
 
 void Graphic::Paint(const GraphicPaint& paint) {

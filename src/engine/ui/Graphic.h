@@ -6,6 +6,10 @@
 // toggles use it) times the alpha of the canvas groups above. `raycastTarget` makes the graphic
 // catch pointer events for itself and its parents; colour and alpha do not matter to hit tests
 // (a fully transparent image still blocks touches).
+//
+// Canvases keep a list of their raycast candidates and the last raycast's answer: a subclass
+// that overrides OnEnable or OnDisable calls the base, and one whose IsRaycastLocationValid
+// changes without its rect changing calls RaycastAreaChanged.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -44,6 +48,12 @@ class Graphic : public Behaviour, public AlphaTarget {
 
     /// Whether a point in local rect space hits this graphic (the rect; overridable).
     virtual bool IsRaycastLocationValid(Vector2 local) const;
+    /// Tells the canvases that IsRaycastLocationValid may answer differently now.
+    static void RaycastAreaChanged();
+
+    ~Graphic() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     /// Draws into the canvas's target. Engine side: canvases call it.
     void Paint(const GraphicPaint& paint);

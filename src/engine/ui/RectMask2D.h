@@ -6,6 +6,11 @@
 
 namespace engine {
 
-class RectMask2D : public Behaviour {};
+class RectMask2D : public Behaviour {
+  public:
+    ~RectMask2D() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
 
 }  // namespace engine

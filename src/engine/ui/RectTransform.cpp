@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/internal/UIStamps.h"
 
 namespace engine {
 
@@ -49,6 +50,7 @@ void RectTransform::applyRect(const Rect& r) {
     if (r == rect_) return;
     rect_ = r;
     ++rectVersion_;
+    uistamps::LayoutChanged();
     for (Transform* c : children())
         if (auto* rt = ComponentCast<RectTransform>(c)) rt->relayout();
 }
@@ -64,7 +66,27 @@ void RectTransform::syncParent() const {
     self->applyRect(computeRect(pr));
 }
 
+// What the canvases' raycasts see: a move is layout; a new parent, a change of the children,
+// activity or a destroyed node is structure.
+RectTransform::~RectTransform() {
+    uistamps::StructureChanged();
+}
+
+void RectTransform::markDirty() {
+    Transform::markDirty();
+    uistamps::LayoutChanged();
+    if (raycastParent_ != parent()) {
+        raycastParent_ = parent();
+        uistamps::StructureChanged();
+    }
+}
+
+void RectTransform::OnHierarchyActiveChanged(bool) {
+    uistamps::StructureChanged();
+}
+
 void RectTransform::OnChildrenChanged() {
+    uistamps::StructureChanged();
     for (Transform* c : children()) {
         auto* rt = ComponentCast<RectTransform>(c);
         if (rt && rt->layoutParent_ != this) rt->relayout();

@@ -70,6 +70,11 @@ class RectTransform : public Transform {
     uint32_t rectVersion() const { return rectVersion_; }
 
     void OnChildrenChanged() override;
+    ~RectTransform() override;
+
+  protected:
+    void markDirty() override;
+    void OnHierarchyActiveChanged(bool activeInHierarchy) override;
 
   private:
     Rect computeRect(const Rect& parentRect) const;
@@ -93,6 +98,7 @@ class RectTransform : public Transform {
     Vector2 appliedRef_{};
     const Transform* layoutParent_ = nullptr;
     uint32_t rectVersion_ = 1;
+    const Transform* raycastParent_ = nullptr;  // the parent the canvases' raycast lists saw
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/internal/UIStamps.h"
 
 namespace engine {
 
@@ -37,6 +38,28 @@ void UISystem::RemoveEventSystem(EventSystem* es) {
 }
 
 void UISystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
+    signatures_.clear();
+    for (const Canvas* c : canvases_) signatures_.push_back(c->RaycastSignature());
+    // The stamps are read after the signatures: building a canvas's list moves neither.
+    const uint64_t structure = uistamps::structure(), layout = uistamps::layout();
+    if (last_.valid && last_.screen == screen && last_.structure == structure && last_.layout == layout &&
+        last_.canvases == canvases_ && last_.signatures == signatures_) {
+        ++raycastsReused_;
+        out = last_.hits;
+        return;
+    }
+    ++raycastsWalked_;
+    raycastCanvases(screen, out);
+    last_.valid = true;
+    last_.screen = screen;
+    last_.structure = structure;
+    last_.layout = layout;
+    last_.canvases = canvases_;
+    last_.signatures.swap(signatures_);
+    last_.hits = out;
+}
+
+void UISystem::raycastCanvases(Vector2 screen, std::vector<RaycastResult>& out) const {
     out.clear();
     std::vector<Canvas*> sorting;
     for (Canvas* c : canvases_)

@@ -36,14 +36,33 @@ class UISystem final : public EngineSystem {
 
     /// Every raycast target under `screen` (pixels, bottom-left origin), top-most first: by
     /// canvas (overlays above camera canvases; then sorting layer, order, nearer plane), then
-    /// by draw order within the canvas.
+    /// by draw order within the canvas. Asked again at the same point while nothing a raycast
+    /// depends on changed (structure, layout, cameras, hit-test flags), it answers the last
+    /// result without walking the canvases: a pointer that stands still costs nothing.
     void RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const;
+    /// Raycasts that walked the canvases, and those answered from the last result (benchmarks).
+    uint64_t raycastsWalked() const { return raycastsWalked_; }
+    uint64_t raycastsReused() const { return raycastsReused_; }
 
     void PreUpdate() override;
 
   private:
+    void raycastCanvases(Vector2 screen, std::vector<RaycastResult>& out) const;
+
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
+    // The last raycast and what it depended on.
+    struct LastRaycast {
+        bool valid = false;
+        Vector2 screen{};
+        uint64_t structure = 0, layout = 0;
+        std::vector<Canvas*> canvases;
+        std::vector<uint64_t> signatures;
+        std::vector<RaycastResult> hits;
+    };
+    mutable LastRaycast last_;
+    mutable std::vector<uint64_t> signatures_;  // scratch
+    mutable uint64_t raycastsWalked_ = 0, raycastsReused_ = 0;
 };
 
 }  // namespace engine
