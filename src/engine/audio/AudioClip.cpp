@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/assets/AssetStore.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -18,6 +18,9 @@ namespace engine {
 namespace {
 
 std::atomic<uint64_t> g_nextClipId{1};
+
+// Larger sound files are refused unread: the longest the game ships (the music) is 1.5 MB.
+constexpr std::size_t kMaxFileBytes = 64u * 1024u * 1024u;
 
 // vorbisfile reads through these from a byte vector.
 struct MemoryReader {
@@ -61,18 +64,24 @@ void putLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string name) {
     if (name.empty()) name = std::filesystem::path(path).stem().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Log::Error("AudioClip - {0}: cannot read {1}", name, path);
+    // One read of the whole file; the decoders then work on the bytes in memory.
+    FileText::Bytes file = FileText::ReadBytes(path, kMaxFileBytes);
+    if (!file.ok()) {
+        Log::Error("AudioClip - {0}: cannot read {1} ({2})", name, path,
+                   file.status == FileText::Status::Missing ? std::string("no such file") : file.problem);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return FromMemory(std::move(name), std::move(bytes));
+    return FromMemory(std::move(name), std::move(file.data));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<uint8_t> bytes) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = std::move(name);
+    if (bytes.size() > kMaxFileBytes) {  // the decoders take sizes as int
+        Log::Error("AudioClip - {0}: {1} bytes are more than a sound may have ({2})", clip->name_,
+                   bytes.size(), kMaxFileBytes);
+        return nullptr;
+    }
     if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WAVE")) {
         // SDL decodes every WAV flavour it plays (PCM, float, ADPCM); the decoded size gives
         // the exact length.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "AudioTestFiles.h"
 #include "engine/assets/AssetStore.h"
@@ -65,7 +66,9 @@ TEST(AudioClipTest, BrokenFilesGiveNothingAndOneLogLine) {
     dir.Write("text.wav", "this is not a sound");
     dir.Write("fake.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
     dir.Write("fake.ogg", std::string("OggS") + std::string(60, '\x01'));
-    const char* files[] = {"text.wav", "fake.wav", "fake.ogg", "missing.ogg"};
+    std::filesystem::create_directory(dir.file("folder.wav"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0600), 0) << "a FIFO would block a plain read forever";
+    const char* files[] = {"text.wav", "fake.wav", "fake.ogg", "missing.ogg", "folder.wav", "pipe.wav"};
     for (const char* f : files) {
         engine::LogCapture log;
         EXPECT_FALSE(AudioClip::Load(dir.file(f))) << f;
