@@ -93,6 +93,13 @@ detail::QueryShape toLocal(const detail::QueryShape& q, const b2Transform& xf) {
     return l;
 }
 
+// The step walks every body and static collider once per pass; their objects lie all over the
+// heap, so each pass asks for the ones a few entries ahead while it works on this one.
+constexpr size_t kPrefetchAhead = 4;
+inline void prefetch(const void* p) {
+    __builtin_prefetch(p);
+}
+
 bool receives(const GameObject* go) {
     return go && go->activeInHierarchy() && !go->IsDestroyRequested();
 }
@@ -507,6 +514,11 @@ void PhysicsWorld::settleSwept() {
     steppedEntries_.clear();
     flyingEntries_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size()) {
+            prefetch(bodies_[i + kPrefetchAhead].body);
+            prefetch(bodies_[i + kPrefetchAhead].rb->gameObject());
+            prefetch(bodies_[i + kPrefetchAhead].body->GetFixtureList());
+        }
         BodyEntry& e = bodies_[i];
         Rigidbody2D& rb = *e.rb;
         if (rb.detection_ == CollisionDetectionMode2D::SweptCircle || !e.body->IsEnabled()) {
@@ -624,7 +636,12 @@ void PhysicsWorld::flush() {
 
 void PhysicsWorld::syncFromTransforms() {
     rebuildScratch_.clear();
-    for (BodyEntry& e : bodies_) {
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        if (i + kPrefetchAhead < bodies_.size()) {
+            prefetch(bodies_[i + kPrefetchAhead].transform);
+            prefetch(bodies_[i + kPrefetchAhead].rb);
+        }
+        BodyEntry& e = bodies_[i];
         Rigidbody2D& rb = *e.rb;
         bool moved = e.transform->version() != e.version;
         if (moved) {
@@ -643,7 +660,9 @@ void PhysicsWorld::syncFromTransforms() {
                 rebuildScratch_.push_back(c);
         }
     }
-    for (StaticEntry& e : statics_) {
+    for (size_t i = 0; i < statics_.size(); ++i) {
+        if (i + kPrefetchAhead < statics_.size()) prefetch(statics_[i + kPrefetchAhead].transform);
+        StaticEntry& e = statics_[i];
         if (e.transform->version() == e.version) continue;
         e.version = e.transform->version();
         moveStatic(*e.collider, rebuildScratch_);
@@ -750,7 +769,9 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool toA) {
             p.otherCollider = self;
             p.otherRigidbody = self->attachedRb_;
         }
-        for (size_t i = e.pointCount; i < col.points_.size(); ++i) col.points_[i] = ContactPoint2D{};
+        // Points past the count read as empty, as in a fresh record (only those written before).
+        for (int i = e.pointCount; i < collisionScratchPoints_; ++i) col.points_[static_cast<size_t>(i)] = {};
+        collisionScratchPoints_ = e.pointCount;
         bool enter = e.isEnter();
         forEachBehaviour(go, [&](Behaviour* b) {
             if (enter)

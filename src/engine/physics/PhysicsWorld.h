@@ -172,7 +172,8 @@ class PhysicsWorld final : public EngineSystem, private b2ContactListener, priva
 
     std::vector<detail::ContactEvent> pending_;
     std::vector<detail::ContactEvent> delivering_;
-    Collision2D collisionScratch_;  // what deliver() hands to OnCollisionEnter2D / Exit2D
+    Collision2D collisionScratch_;    // what deliver() hands to OnCollisionEnter2D / Exit2D
+    int collisionScratchPoints_ = 0;  // its points written so far
     // Touching fixture pairs per collider pair, for colliders made of several fixtures, so that
     // such a pair enters once and exits once.
     std::unordered_map<uint64_t, int> pairCounts_;
