@@ -227,12 +227,12 @@ bool SdlRenderContext::drawRect(const Texture* texture, Uploaded* up, int vertex
                        modulate(t[3], col.a)});
         return true;
     }
-    return col.a == 255 && copyOpaqueQuad(*texture, *up, a, b, c, d, verticalFirst, dst);
+    return copyQuad(*texture, *up, a, b, c, d, verticalFirst, dst);
 }
 
-bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a,
-                                      const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Vertex& d,
-                                      bool verticalFirst, const SDL_FRect& dst) {
+bool SdlRenderContext::copyQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a,
+                                const SDL_Vertex& b, const SDL_Vertex& c, const SDL_Vertex& d,
+                                bool verticalFirst, const SDL_FRect& dst) {
     auto same = [](float x, float y) { return x == y; };
     bool uvMatches = verticalFirst
                          ? same(a.tex_coord.x, b.tex_coord.x) && same(b.tex_coord.y, c.tex_coord.y) &&
@@ -260,13 +260,13 @@ bool SdlRenderContext::copyOpaqueQuad(const Texture& texture, Uploaded& up, cons
                  static_cast<int>(std::lround(sx1 - sx0)), static_cast<int>(std::lround(sy1 - sy0))};
     if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
         return false;
-    if (!texelsOf(texture, up, {src.x, src.y, src.w, src.h}).opaque) return false;
     const SDL_Color& col = a.color;
+    const bool opaque = col.a == 255 && texelsOf(texture, up, {src.x, src.y, src.w, src.h}).opaque;
     SDL_SetTextureColorMod(up.texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(up.texture, 255);
-    SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(up.texture, col.a);
+    if (opaque) SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, up.texture, &src, &dst);
-    SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+    if (opaque) SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
     ++stats_.copies;
     return true;
 }

@@ -3,8 +3,9 @@
 // (SoftwareRenderTarget). Textures are uploaded on first use and again when their version
 // moves; uploads unused for `kEvictAfterFrames` frames are freed. Blending is straight alpha.
 // Textures are kept as ARGB8888, the format of the targets, so SDL's software blits need no
-// conversion; an axis-aligned quad whose texels are all opaque (and whose colour is) is copied
-// without blending.
+// conversion. Axis-aligned rectangles of one colour are fills or copies, never triangles: over
+// texels of one colour a fill, else a copy, without blending when the texels and the colour are
+// opaque.
 
 #include <cstddef>
 #include <cstdint>
@@ -73,11 +74,14 @@ class SdlRenderContext final : public RenderContext {
     /// Draws triangles [first, first + count) of the index list as given.
     void drawTriangles(SDL_Texture* tex, const int* indices, int first, int count, int vertexCount);
     /// Draws the quad of the six indices at `q` as a fill (flat colour, or one texel colour under
-    /// it) or a plain copy (opaque texels in an opaque colour) when it is an axis-aligned
-    /// rectangle of one colour; false to leave it to the geometry path.
+    /// it) or a copy (without blending when the texels and the colour are opaque) when it is an
+    /// axis-aligned rectangle of one colour; false to leave it to the geometry path. SDL's own
+    /// search for such rectangles in geometry misses them unless the second triangle holds the
+    /// top-left and bottom-right corners, and rasterises the rest texel by texel.
     bool drawRect(const Texture* texture, Uploaded* up, int vertexCount, const int* q);
-    bool copyOpaqueQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a, const SDL_Vertex& b,
-                        const SDL_Vertex& c, const SDL_Vertex& d, bool verticalFirst, const SDL_FRect& dst);
+    /// The copy of drawRect for a rectangle of whole texels that grow with the position (no flip).
+    bool copyQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a, const SDL_Vertex& b,
+                  const SDL_Vertex& c, const SDL_Vertex& d, bool verticalFirst, const SDL_FRect& dst);
     /// Fills without blending when `color` is opaque, blended otherwise.
     void fillRect(const SDL_FRect& rect, const SDL_Color& color);
     void applyClip();

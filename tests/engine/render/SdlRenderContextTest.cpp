@@ -110,8 +110,8 @@ TEST(SdlRenderContext, OpaqueQuadsLookAsBlendedOnesDo) {
 // Rectangles of one colour go out as fills: flat quads in any corner order, and textured quads
 // over texels of one colour (a white panel, the flat middle of a nine-slice), tinted as the
 // texture would be, blended only when translucent. Pictures with more than one colour under the
-// quad are copied when opaque and stay geometry otherwise, as do quads that are not axis-aligned
-// rectangles.
+// quad are copies (blended when translucent); quads that are not axis-aligned rectangles, or
+// show their texels flipped, stay geometry.
 TEST(SdlRenderContext, RectanglesOfOneColourAreFills) {
     SoftwareRenderTarget target(64, 64);
     SdlRenderContext& ctx = *target.context();
@@ -136,7 +136,7 @@ TEST(SdlRenderContext, RectanglesOfOneColourAreFills) {
         {"white texture tinted", white.get(), tint, Fill, {200, 100, 50, 255}},
         {"white texture translucent", white.get(), halfGreen, Fill, {0, 255, 0, 255}},
         {"two colours", two.get(), Color::white(), Copy, {255, 0, 0, 255}},
-        {"two colours translucent", two.get(), {1.f, 1.f, 1.f, 0.5f}, Geometry, {128, 127, 0, 255}},
+        {"two colours translucent blends", two.get(), {1.f, 1.f, 1.f, 0.5f}, Copy, {128, 127, 0, 255}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,4 +166,34 @@ TEST(SdlRenderContext, RectanglesOfOneColourAreFills) {
     ctx.DrawQuad(white.get(), diamond, {0.f, 0.f, 1.f, 1.f}, tint);
     EXPECT_EQ(ctx.drawStats().geometry - before.geometry, 1u);
     EXPECT_EQ(target.At(32, 6), (Pixel{200, 100, 50, 255}));
+    // Texels mirrored left to right: red on the right.
+    const Vector2 box[4] = {{8.f, 8.f}, {40.f, 8.f}, {40.f, 40.f}, {8.f, 40.f}};
+    ctx.DrawQuad(two.get(), box, {1.f, 0.f, -1.f, 1.f}, Color::white());
+    EXPECT_EQ(ctx.drawStats().geometry - before.geometry, 2u);
+    EXPECT_EQ(target.At(36, 20), (Pixel{255, 0, 0, 255}));
+}
+
+// A picture enlarged twice over, its corners in the UI's order (bottom-left first, the second
+// triangle across bottom-left and top-right): its clear top rows stay clear and its inked last row
+// shows. SDL rasterised such quads as triangles, which read the picture a texel off: the last row
+// went missing, and over the city's back buildings a line from past the picture's top edge showed.
+TEST(SdlRenderContext, AnEnlargedPictureShowsNothingPastItsEdges) {
+    SoftwareRenderTarget target(64, 64);
+    SdlRenderContext& ctx = *target.context();
+    auto tex = std::make_shared<Texture>(16, 8, "bottom_row");
+    for (int x = 0; x < 16; ++x) {
+        uint8_t* p = tex->pixels().data() + (7 * 16 + x) * 4;
+        p[0] = 255, p[3] = 255;  // only the last row is inked, red
+    }
+    tex->MarkDirty();
+    ctx.Clear({0, 0, 64, 64}, Color::black());
+    const Color tint{1.f, 1.f, 1.f, 0.5f};
+    const Vertex v[4] = {{{0.f, 16.f}, {0.f, 1.f}, tint},
+                         {{0.f, 0.f}, {0.f, 0.f}, tint},
+                         {{32.f, 0.f}, {1.f, 0.f}, tint},
+                         {{32.f, 16.f}, {1.f, 1.f}, tint}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    ctx.DrawGeometry(tex.get(), v, 4, idx, 6);
+    for (int x = 0; x < 32; ++x) ASSERT_EQ(target.At(x, 0), (Pixel{0, 0, 0, 255})) << "top row, x " << x;
+    EXPECT_GT(target.At(16, 15).r, 100) << "the inked bottom row";
 }
