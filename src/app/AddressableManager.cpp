@@ -1,6 +1,7 @@
 #include "app/AddressableManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
@@ -83,6 +84,18 @@ void AddressableManager::Initialized() {
         }
     }
     IndexMaps();
+}
+
+bool AddressableManager::DecodePictures(double budgetSeconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(budgetSeconds);
+    for (const auto& address : store().GetAddresses("default")) {
+        if (preloadKind(store().Find(address)) != Kind::Sprite || !store().IsCached(address)) continue;
+        auto sprite = store().Load<engine::Sprite>(address);
+        if (!sprite || !sprite->texture || sprite->texture->decoded()) continue;
+        if (std::chrono::steady_clock::now() >= until) return true;
+        sprite->texture->Decode();
+    }
+    return false;
 }
 
 void AddressableManager::IndexMaps() {

@@ -29,6 +29,10 @@ class AddressableManager : public SceneService<AddressableManager> {
     /// runs while the window opens and the intro's first frames pass. Once, at process start.
     static void Prefetch(engine::AssetStore& store);
     bool isInitialized() const { return m_isInitialized; }
+    /// Reads the pixels of the "default" label's pictures not read yet (a picture's pixels are
+    /// otherwise read when it is first drawn) for about `budgetSeconds`, on the main thread.
+    /// True while some are left.
+    bool DecodePictures(double budgetSeconds);
 
     /// Cached or loaded now; null (with the store's log line) when missing.
     template <class T>

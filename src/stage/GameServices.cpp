@@ -1,5 +1,6 @@
 #include "stage/GameServices.h"
 
+#include <chrono>
 #include <thread>
 
 #include "app/AddressableManager.h"
@@ -191,11 +192,28 @@ void GameServices::Install() {
     hooks.services = services();
     hooks.warmUp = [] {
         warmFonts();
+        StageScene::PrepareStep(0.0);
         // The sound device opens when the first sound plays; opening it (or finding there is
         // none) takes up to a tenth of a second, which the stage's opening would otherwise pay.
         engine::Application::Get().GetSystem<engine::AudioSystem>();
     };
-    hooks.prepareStage = StageScene::PrepareStep;
+    hooks.prepareStage = [](double budgetSeconds) {
+        // The frame's share of the wait goes first to the disk (headless, the wait's frames are
+        // all the wait there is, so they take what a window's real quarter second would hide).
+        const auto start = std::chrono::steady_clock::now();
+        bool more = StageScene::PrepareStep(budgetSeconds);
+        // A window draws the stage's pictures from its first frame and through the first volley:
+        // they are read now rather than each when first drawn. Headless, only a picture asked
+        // for is read.
+        AddressableManager* am = AddressableManager::Instance();
+        engine::Application* app = engine::Application::Current();
+        if (am && app && !app->isHeadless()) {
+            double left = budgetSeconds -
+                          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (left > 0.0) more = am->DecodePictures(left) || more;
+        }
+        return more;
+    };
     hooks.signIn = [] {
         if (UserManager* user = UserManager::Instance()) user->SignIn();
     };

@@ -328,10 +328,8 @@ void buildStageScene() {
 }
 }  // namespace
 
-bool StageScene::PrepareStep(double budgetSeconds) {
-    // Waiting here, in the wait's frames, keeps a slow disk out of the opening: headless, those
-    // frames are all the wait there is; in a window each waits at most its budget.
-    if (!tableWritesDone(budgetSeconds)) return true;
+bool StageScene::PrepareStep(double waitSeconds) {
+    if (!tableWritesDone(waitSeconds)) return true;
     // One pass a data folder: a copy that could not be written is left to the opening.
     static std::string prepared;
     const std::string folder = GameScene::PATH_POINTER_TABLE();
@@ -344,7 +342,7 @@ bool StageScene::PrepareStep(double budgetSeconds) {
         writeAll(missing);
         return deferral.Take();
     });
-    return !tableWritesDone(budgetSeconds);
+    return !tableWritesDone(waitSeconds);
 }
 
 void StageScene::Register() {

@@ -14,9 +14,10 @@ class StageScene {
     static constexpr engine::Vector2 kViewCentre{3.198f, 3.55f};
 
     static void Register();
-    /// The opening's work done ahead (AppHooks::prepareStage; the loading scene calls it once a
-    /// frame during its wait): the shipped pointer tables the data folder lacks are written on
-    /// another thread, waited for at most `budgetSeconds` a call. True while they are being
-    /// written; false once nothing is left for this data folder.
-    static bool PrepareStep(double budgetSeconds);
+    /// Starts the opening's own work ahead on another thread, and waits for it at most
+    /// `waitSeconds` (the intro's settling time starts it; the loading scene's wait calls it once
+    /// a frame): the shipped pointer tables the data folder lacks are written there (each flushed
+    /// to the disk), which the opening then finds done or waits for. True while they are being
+    /// written. Once a data folder.
+    static bool PrepareStep(double waitSeconds);
 };

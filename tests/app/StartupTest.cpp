@@ -195,8 +195,9 @@ TEST_F(StartupTest, TheGameServicesStartInTheirOrderAndTheCloudStartIsNotAwaited
 }
 
 // The stage's opening copies the shipped pointer tables into a fresh data folder (each write
-// flushed to the disk); the loading scene's wait starts that work, so the opening finds it done.
-TEST_F(StartupTest, TheLoadingScenesWaitCopiesThePointerTablesTheStageOpensWith) {
+// flushed to the disk); the intro's settling time and the loading scene's wait do that work
+// ahead, so the opening finds it done.
+TEST_F(StartupTest, ThePointerTablesTheStageOpensWithAreCopiedAheadOfItsOpening) {
     const std::filesystem::path folder = GameScene::PATH_POINTER_TABLE();
     auto copies = [&folder] {
         std::error_code ec;
@@ -211,12 +212,37 @@ TEST_F(StartupTest, TheLoadingScenesWaitCopiesThePointerTablesTheStageOpensWith)
         shipped += key.rfind(GameScene::ADDRESSBLE_KEY_POINTER_TABLE, 0) == 0;
     ASSERT_GT(shipped, 0u);
     ASSERT_TRUE(Launch());
-    ASSERT_TRUE(RunUntilScene(LoadingScene::kSceneName));
-    EXPECT_EQ(copies(), 0u);
-    EXPECT_TRUE(app->RunUntil([&] { return copies() > 0; }, LoadingScene::kWaitSeconds));
-    EXPECT_EQ(engine::SceneManager::GetActiveSceneName(), LoadingScene::kSceneName);
+    auto opened = [] { return engine::SceneManager::GetActiveSceneName() == LoadingScene::kGameScene; };
+    ASSERT_TRUE(app->RunUntil([&] { return copies() > 0 || opened(); }, 10.f));
+    EXPECT_FALSE(opened()) << "nothing was written ahead of the opening";
     ASSERT_TRUE(RunUntilStageWaits());
     EXPECT_EQ(copies(), shipped);
+}
+
+// Start-up makes every "default" picture's sprite but reads a picture's pixels only when it is
+// drawn: headless, the stage opens with none of the block pictures read; a window reads them
+// during the loading scene's wait (DecodePictures), ahead of the first volley.
+TEST_F(StartupTest, TheStageOpensWithoutReadingItsPicturesUntilTheyAreDrawn) {
+    ASSERT_TRUE(Launch());
+    ASSERT_TRUE(RunUntilStageWaits());
+    auto& store = app->assets();
+    auto unread = [&store] {
+        int n = 0;
+        for (const std::string& address : store.GetAddresses("BlockSprite")) {
+            auto sprite = store.Load<engine::Sprite>(address);
+            n += sprite && sprite->texture && !sprite->texture->decoded();
+        }
+        return n;
+    };
+    const int blocks = static_cast<int>(store.GetAddresses("BlockSprite").size());
+    ASSERT_GE(blocks, 48);
+    EXPECT_EQ(unread(), blocks);
+    AddressableManager* am = AddressableManager::Instance();
+    ASSERT_TRUE(am);
+    EXPECT_TRUE(am->DecodePictures(0.0));  // no time: nothing read, some left
+    EXPECT_EQ(unread(), blocks);
+    EXPECT_FALSE(am->DecodePictures(60.0));
+    EXPECT_EQ(unread(), 0);
 }
 
 TEST_F(StartupTest, AServiceThatNeverReportsReadyIsLoggedAtTheLimitAndTheGameStillStarts) {

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -16,6 +20,49 @@ void ImageFile::Prepare() {
         if (!ok) Log::Warning("ImageFile - the PNG decoder could not be readied: {0}", IMG_GetError());
         return ok;
     }();
+}
+
+namespace {
+/// Larger pictures are not the game's; they are read at once, like any file not sized here.
+constexpr uint32_t kMaxDeferredSide = 16384;
+
+/// Width and height from a PNG's header; nothing when the file does not start as a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    unsigned char head[24];
+    if (!file.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (std::memcmp(head, kSignature, sizeof kSignature) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto bigEndian = [&head](int at) {
+        return static_cast<uint32_t>(head[at]) << 24 | static_cast<uint32_t>(head[at + 1]) << 16 |
+               static_cast<uint32_t>(head[at + 2]) << 8 | static_cast<uint32_t>(head[at + 3]);
+    };
+    const uint32_t width = bigEndian(16), height = bigEndian(20);
+    if (width == 0 || height == 0 || width > kMaxDeferredSide || height > kMaxDeferredSide)
+        return std::nullopt;
+    return std::pair{static_cast<int>(width), static_cast<int>(height)};
+}
+}  // namespace
+
+std::shared_ptr<Texture> ImageFile::Open(const std::string& path) {
+    auto size = pngSize(path);
+    if (!size) return Load(path);
+    const auto [width, height] = *size;
+    return Texture::Deferred(
+        width, height,
+        [path, width, height](std::vector<uint8_t>& rgba) {
+            std::shared_ptr<Texture> image = Load(path);
+            if (!image) return false;
+            if (image->width() != width || image->height() != height) {
+                Log::Error("ImageFile - {0} is {1}x{2} but its header says {3}x{4}; drawn blank", path,
+                           image->width(), image->height(), width, height);
+                return false;
+            }
+            rgba = std::move(image->pixels());
+            return true;
+        },
+        std::filesystem::path(path).stem().string());
 }
 
 std::shared_ptr<Texture> ImageFile::Load(const std::string& path) {

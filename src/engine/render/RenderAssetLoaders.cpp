@@ -15,8 +15,10 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+// A picture's pixels are read when it is first drawn (ImageFile::Open): making its sprite costs
+// only its header.
 std::shared_ptr<Texture> loadTexture(const CatalogEntry& e) {
-    auto tex = ImageFile::Load(e.path);
+    auto tex = ImageFile::Open(e.path);
     if (tex && detail::JsonString(e.options, "filter") == "point") tex->filter = FilterMode::Point;
     return tex;
 }

@@ -25,12 +25,15 @@ class RenderAssetsTest : public EngineTest {
             {"rect": [0, 0, 1, 1]}
         ]})");
         dir.Write("broken.png", "not a png");
+        // A PNG header (signature, IHDR of 8 x 4) with nothing decodable after it.
+        dir.Write("cut.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x08\0\0\0\x04\x08\x06", 26));
         dir.Write("catalog.json", R"({"assets": [
             {"address": "Sprite/Ball/ball_01.png", "file": "ball.png", "type": "sprite"},
             {"address": "Sprite/Ball/ball_big.png", "file": "ball.png", "type": "sprite",
              "pivot": [0.5, 0], "ppu": 32, "border": [1, 2, 3, 4], "filter": "point"},
             {"address": "Texture/ball", "file": "ball.png", "type": "texture"},
             {"address": "Sprite/broken.png", "file": "broken.png", "type": "sprite"},
+            {"address": "Sprite/cut.png", "file": "cut.png", "type": "sprite"},
             {"address": "SpriteAtlas/UICommon.spriteatlas", "file": "ui/UICommon.json", "type": "spriteatlas"}
         ]})");
         app.assets().SetRoots({dir.path()});
@@ -63,6 +66,32 @@ TEST_F(RenderAssetsTest, SpritesTakeTheWholeImageWithCatalogueOptions) {
     LogCapture log;
     EXPECT_FALSE(store.Load<Sprite>("Sprite/broken.png"));
     EXPECT_TRUE(log.Contains("broken.png"));
+}
+
+// A picture is read when it is first drawn: loading its sprite reads only the file's header.
+TEST_F(RenderAssetsTest, PicturesAreReadWhenFirstAskedForAndACutFileIsBlankWithOneLogLine) {
+    auto& store = app.assets();
+    auto ball = store.Load<Sprite>("Sprite/Ball/ball_01.png");
+    ASSERT_TRUE(ball);
+    EXPECT_FALSE(ball->texture->decoded());
+    EXPECT_EQ(ball->texture->width(), 64);
+    EXPECT_EQ(ball->texture->height(), 32);
+    const auto& px = ball->texture->pixels();
+    EXPECT_TRUE(ball->texture->decoded());
+    ASSERT_EQ(px.size(), 64u * 32u * 4u);
+    EXPECT_EQ(px[0], 255);  // red
+    EXPECT_EQ(px[1], 0);
+
+    LogCapture log;
+    auto cut = store.Load<Sprite>("Sprite/cut.png");
+    ASSERT_TRUE(cut);  // its header is sound
+    EXPECT_EQ(cut->rect, (Rect{0, 0, 8, 4}));
+    EXPECT_EQ(log.Count("cut.png"), 0);
+    const auto& blank = cut->texture->pixels();
+    EXPECT_EQ(blank, std::vector<uint8_t>(8u * 4u * 4u, 0));
+    EXPECT_EQ(log.Count("cut.png"), 1);
+    cut->texture->Decode();  // once
+    EXPECT_EQ(log.Count("cut.png"), 1);
 }
 
 TEST_F(RenderAssetsTest, AtlasSpritesLoadByBracketAddress) {
