@@ -5,9 +5,11 @@
 //   prescribed_waits: the start-up's prescribed waits up to the first aim (frames, the consent
 //   answer, the intro's 2 s, the loading scene's and the stage's pauses); waited: their wall time
 //   as measured around each wait (headless frames advance a fixed clock, so there only their
-//   frames' work); ours_between_waits: first_input_frame minus first_frame minus waited, what the
-//   game itself does between the first frame and the aim outside those waits; ours: the same from
-//   the process start (first_frame included: loading the program, the window, the catalogue).
+//   frames' work, which counts as the wait it runs in); frame_pacing: a window's 60-a-second
+//   frame cap sleeping outside those waits (the frame of a scene change, say); ours_between_waits:
+//   first_input_frame minus first_frame, waited and frame_pacing, what the game itself does
+//   between the first frame and the aim outside the waits; ours: the same from the process start
+//   (first_frame included: loading the program, the window, the catalogue).
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +67,7 @@ void BM_StartUpToFirstAim(benchmark::State& state) {
         ++runs;
     }
     for (const char* key : {"first_frame", "first_game_frame", "first_input_frame", "prescribed_waits",
-                            "waited", "ours_between_waits", "ours"})
+                            "waited", "frame_pacing", "ours_between_waits", "ours"})
         state.counters[key] = runs > 0 ? sum[key] / runs : 0.0;
 }
 BENCHMARK(BM_StartUpToFirstAim)

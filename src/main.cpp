@@ -143,8 +143,14 @@ constexpr const char* kHelp =
     "  --seed N           seed of the game's random numbers (window: from the clock; headless: fixed)\n"
     "  --startup-report   start, and print when the first frame, the first frame of \"02_Game\" and\n"
     "                     the first frame that takes the player's aim were drawn (seconds from the\n"
-    "                     process start), the wall time of the start-up's prescribed waits up to\n"
-    "                     then and the game's own work between the first frame and the aim\n"
+    "                     process start); waited: the wall time of the start-up's prescribed waits\n"
+    "                     up to then (its frames, the consent answer, the intro's 2 s, the loading\n"
+    "                     and opening pauses); frame_pacing: a window's 60-a-second frame cap\n"
+    "                     sleeping outside those waits; ours_between_waits: the rest between the\n"
+    "                     first frame and the aim, the game's own work. Headless, frames advance a\n"
+    "                     fixed clock, so a wait costs only the work of its frames: work done in\n"
+    "                     the frames while a wait runs counts as that wait, as a device's real\n"
+    "                     wait would hide it; work in frames outside the waits is ours\n"
     "  --check-texts      open every screen and popup in all sixteen languages (headless, in a\n"
     "                     throwaway data folder unless --data-dir is given) and report each label\n"
     "                     whose text is missing, has a character no font draws, overflows its box\n"
@@ -381,11 +387,17 @@ double prescribedWaits() {
 }
 
 /// `--startup-report`: ticks until the stage takes the player's aim, marking the frames on the
-/// way, then prints the marks.
-int startupReport(engine::Application& app) {
+/// way, then prints the marks. A window's frames are paced to 60 a second: the frame cap's sleep
+/// between the waits (a scene change's frame, say) is the frame rate's, not the game's work, and
+/// is told apart as frame_pacing.
+int startupReport(engine::Application& app, const engine::SdlBackend* window) {
     const double limit = StartupClock::Now() + kReachStageSeconds;
+    std::vector<std::pair<double, double>> sleeps;  // the frame cap's, after the first frame
     while (StartupClock::Now() < limit && !app.isQuitting()) {
         app.Tick();
+        const double end = StartupClock::Now();
+        if (window && StartupClock::At(StartupClock::FirstFrame))
+            sleeps.emplace_back(end - window->lastFrameSleepSeconds(), end);
         StartupClock::Mark(StartupClock::FirstFrame);
         GameScene* g = GameScene::Instance();
         if (g && engine::SceneManager::GetActiveSceneName() == StageScene::kSceneName)
@@ -404,11 +416,15 @@ int startupReport(engine::Application& app) {
     const double input = at(StartupClock::FirstInputFrame);
     // Headless frames advance a fixed clock: there the waits cost only their frames' work.
     const double waited = StartupClock::WaitedSeconds();
+    double pacing = 0.0;
+    for (const auto& [from, to] : sleeps)
+        if (from < input) pacing += StartupClock::OutsideWaits(from, std::min(to, input));
     std::printf(
         "startup %s first_frame=%.4f first_game_frame=%.4f first_input_frame=%.4f prescribed_waits=%.4f "
-        "waited=%.4f ours_between_waits=%.4f ours=%.4f simulated=%.4f\n",
+        "waited=%.4f frame_pacing=%.4f ours_between_waits=%.4f ours=%.4f simulated=%.4f\n",
         app.isHeadless() ? "headless" : "window", first, at(StartupClock::FirstGameFrame), input,
-        prescribedWaits(), waited, input - first - waited, input - waited, engine::Time::realtimeAsDouble());
+        prescribedWaits(), waited, pacing, input - first - waited - pacing, input - waited - pacing,
+        engine::Time::realtimeAsDouble());
     for (int m = 0; m < StartupClock::kCount; ++m)
         if (auto t = StartupClock::At(static_cast<StartupClock::Moment>(m)))
             std::printf("  %-18s %.4f\n", StartupClock::Name(static_cast<StartupClock::Moment>(m)), *t);
@@ -666,7 +682,7 @@ int main(int argc, char** argv) {
     }
 
     const bool stage = reachesStage(scene);
-    if (opt.startupReport) return startupReport(app);
+    if (opt.startupReport) return startupReport(app, window);
     if (headless) {
         if (stage && opt.autoplay) return autoplayHeadless(app, opt);
         if (stage && !opt.screenshot.empty())

@@ -1,10 +1,13 @@
 #include "app/StartupClock.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <time.h>
 #include <unistd.h>
@@ -51,6 +54,11 @@ double& waited() {
     static double w = 0.0;
     return w;
 }
+/// The waits counted, as [begin, end] in Now() readings.
+std::vector<std::pair<double, double>>& waits() {
+    static std::vector<std::pair<double, double>> w;
+    return w;
+}
 }  // namespace
 
 double StartupClock::Now() {
@@ -72,7 +80,18 @@ std::optional<double> StartupClock::At(Moment m) {
 void StartupClock::Waited(double since) {
     if (At(FirstInputFrame)) return;
     double now = Now();
-    if (now > since) waited() += now - since;
+    if (now <= since) return;
+    waited() += now - since;
+    waits().emplace_back(since, now);
+}
+
+double StartupClock::OutsideWaits(double from, double to) {
+    double outside = to > from ? to - from : 0.0;
+    for (const auto& [begin, end] : waits()) {
+        double overlap = std::min(to, end) - std::max(from, begin);
+        if (overlap > 0.0) outside -= overlap;  // the waits never overlap each other
+    }
+    return outside > 0.0 ? outside : 0.0;
 }
 
 double StartupClock::WaitedSeconds() {
@@ -82,6 +101,7 @@ double StartupClock::WaitedSeconds() {
 void StartupClock::Reset() {
     marks().fill(std::nullopt);
     waited() = 0.0;
+    waits().clear();
 }
 
 const char* StartupClock::Name(Moment m) {

@@ -31,6 +31,8 @@ class StartupClock {
     static void Waited(double since);
     /// Wall seconds counted by Waited so far.
     static double WaitedSeconds();
+    /// Seconds of [from, to] (Now() readings) outside every wait counted by Waited so far.
+    static double OutsideWaits(double from, double to);
     /// Forgets every mark and the waits (tests, benchmarks that start again).
     static void Reset();
     static const char* Name(Moment m);

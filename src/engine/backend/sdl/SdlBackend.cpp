@@ -334,8 +334,9 @@ void SdlBackend::EndFrame() {
     auto elapsed = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - frameStart_) / freq; };
     // Sleep out the rest of the frame (the kernel's timer is good to a fraction of a
     // millisecond); no spinning on the clock.
-    double left = budget - elapsed();
-    if (left > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    const double before = elapsed();
+    if (budget > before) std::this_thread::sleep_for(std::chrono::duration<double>(budget - before));
+    lastSleep_ = budget > before ? elapsed() - before : 0.0;
 }
 
 void SdlBackend::WaitWhilePaused() {

@@ -55,6 +55,10 @@ class SdlBackend final : public Backend {
     /// Runs after each screenshot with its path and whether it was written.
     std::function<void(const std::string&, bool)> onScreenshot;
 
+    /// Seconds the frame cap slept at the end of the last frame (0 when the frame took its
+    /// whole budget): the start-up report tells this pacing from the game's own work.
+    double lastFrameSleepSeconds() const { return lastSleep_; }
+
     /// The window, for hiding and showing it as the platform would.
     SDL_Window* window() const { return window_; }
     /// Frames drawn and presented. A frame that would draw exactly what the last one drew is
@@ -84,6 +88,7 @@ class SdlBackend final : public Backend {
     float dpi_ = 160.f;
     uint64_t lastFrameStart_ = 0;
     uint64_t frameStart_ = 0;
+    double lastSleep_ = 0.0;
     bool paused_ = false;
     static constexpr int kPausedWaitMs = 250;
     static constexpr int kPausedPollMs = 50;
