@@ -1,6 +1,7 @@
 #include "engine/render/FrameRecorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -76,6 +77,46 @@ void FrameRecorder::Clear(RectInt rect, Color color) {
     current_.commands.push_back(c);
 }
 
+RectInt FrameRecorder::extent() const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vertex& v : current_.vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    for (const Command& c : current_.commands) {
+        if (c.kind != Kind::Clear && c.kind != Kind::Layer) continue;
+        x0 = std::min(x0, static_cast<float>(c.rect.x));
+        y0 = std::min(y0, static_cast<float>(c.rect.y));
+        x1 = std::max(x1, static_cast<float>(c.rect.x + c.rect.width));
+        y1 = std::max(y1, static_cast<float>(c.rect.y + c.rect.height));
+    }
+    if (x1 < x0 || y1 < y0) return {};
+    // To whole pixels as a software target draws them.
+    const int ix0 = static_cast<int>(std::lround(x0)), iy0 = static_cast<int>(std::lround(y0));
+    return {ix0, iy0, static_cast<int>(std::lround(x1)) - ix0, static_cast<int>(std::lround(y1)) - iy0};
+}
+
+uint64_t FrameRecorder::Commit() {
+    if (version_ == 0 || !SameAsPrevious()) ++version_;
+    return version_;
+}
+
+void FrameRecorder::DrawLayer(uint64_t key, const FrameRecorder& layer, RectInt bounds) {
+    Command c;
+    c.kind = Kind::Layer;
+    c.layer = &layer;
+    c.textureId = key;
+    c.textureVersion = layer.version();
+    c.rect = bounds;
+    current_.commands.push_back(c);
+}
+
+void RenderContext::DrawLayer(uint64_t, const FrameRecorder& layer, RectInt) {
+    layer.ReplayInto(*this);
+}
+
 void FrameRecorder::ReplayInto(RenderContext& target) const {
     for (const Command& c : current_.commands) {
         switch (c.kind) {
@@ -92,6 +133,9 @@ void FrameRecorder::ReplayInto(RenderContext& target) const {
                 break;
             case Kind::Clear:
                 target.Clear(c.rect, c.color);
+                break;
+            case Kind::Layer:
+                target.DrawLayer(c.textureId, *c.layer, c.rect);
                 break;
         }
     }

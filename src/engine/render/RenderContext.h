@@ -3,12 +3,15 @@
 // with a stack of clip rectangles. The SDL backend implements it over an SDL_Renderer (the
 // window's, or a software one for screenshots); tests may implement it to record calls.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+class FrameRecorder;
 
 struct Vertex {
     Vector2 position;  // target pixels, top-left origin
@@ -40,6 +43,12 @@ class RenderContext {
         const Vector2 corners[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
         DrawQuad(nullptr, corners, {0.f, 0.f, 1.f, 1.f}, color);
     }
+
+    /// Draws `layer`, the calls its owner recorded this frame, within `bounds` (target pixels;
+    /// nothing of it lies outside). `key` names the layer from frame to frame. A context that
+    /// can keep pictures draws a layer that comes out opaque once into one and copies that while
+    /// `layer.version()` stays (the stage screen's chrome); the default draws the calls as given.
+    virtual void DrawLayer(uint64_t key, const FrameRecorder& layer, RectInt bounds);
 
     /// A textured quad from four corners (clockwise from top-left) and a uv rectangle.
     void DrawQuad(const Texture* texture, const Vector2 corners[4], Rect uv, Color color) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/FrameRecorder.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ SdlRenderContext::SdlRenderContext(SDL_Renderer* renderer) : renderer_(renderer)
 SdlRenderContext::~SdlRenderContext() {
     for (auto& [id, up] : textures_)
         if (up.texture) SDL_DestroyTexture(up.texture);
+    for (auto& [key, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
 }
 
 Vector2Int SdlRenderContext::size() const {
@@ -39,18 +42,27 @@ Vector2Int SdlRenderContext::size() const {
     return {w, h};
 }
 
-void SdlRenderContext::BeginFrame() {
-    ++frame_;
-    clips_.clear();
-    applyClip();
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(kEvictAfterFrames)) {
+namespace {
+/// Frees the textures of `cache` (uploads or layer pictures) unused since `frame - maxAge`.
+template <class Map>
+void evictUnused(Map& cache, uint64_t frame, uint64_t maxAge) {
+    for (auto it = cache.begin(); it != cache.end();) {
+        if (frame - it->second.lastUsed > maxAge) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = textures_.erase(it);
+            it = cache.erase(it);
         } else {
             ++it;
         }
     }
+}
+}  // namespace
+
+void SdlRenderContext::BeginFrame() {
+    ++frame_;
+    clips_.clear();
+    applyClip();
+    evictUnused(textures_, frame_, static_cast<uint64_t>(kEvictAfterFrames));
+    evictUnused(layers_, frame_, static_cast<uint64_t>(kEvictAfterFrames));
 }
 
 SdlRenderContext::Uploaded* SdlRenderContext::uploaded(const Texture& texture) {
@@ -112,8 +124,8 @@ void SdlRenderContext::DrawGeometry(const Texture* texture, const Vertex* vertic
         // The software renderer draws rectangles from truncated positions and widths, which
         // opens one-pixel seams between neighbours (tiles, nine-slices) at x.9999: whole pixels
         // keep them closed.
-        s.position = snapToPixels_ ? SDL_FPoint{std::round(v.position.x), std::round(v.position.y)}
-                                   : SDL_FPoint{v.position.x, v.position.y};
+        const float x = v.position.x - origin_.x, y = v.position.y - origin_.y;
+        s.position = snapToPixels_ ? SDL_FPoint{std::round(x), std::round(y)} : SDL_FPoint{x, y};
         s.color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
         // Outside 0..1 the software renderer drops the whole batch (and SDL has no wrapping anyway).
         s.tex_coord = {Mathf::Clamp01(v.uv.x), Mathf::Clamp01(v.uv.y)};
@@ -292,7 +304,7 @@ void SdlRenderContext::applyClip() {
         return;
     }
     const RectInt& c = clips_.back();
-    SDL_Rect r{c.x, c.y, c.width, c.height};
+    SDL_Rect r{c.x - origin_.x, c.y - origin_.y, c.width, c.height};
     SDL_RenderSetClipRect(renderer_, &r);
 }
 
@@ -300,9 +312,73 @@ void SdlRenderContext::Clear(RectInt rect, Color color) {
     if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a));
-    SDL_Rect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_Rect r{rect.x - origin_.x, rect.y - origin_.y, rect.width, rect.height};
     SDL_RenderFillRect(renderer_, &r);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderContext::DrawLayer(uint64_t key, const FrameRecorder& layer, RectInt bounds) {
+    if (!renderer_) return;
+    const Vector2Int whole = size();
+    const RectInt b = intersect(bounds, {0, 0, whole.x, whole.y});
+    if (b.width <= 0 || b.height <= 0) return;
+    // A layer is drawn into a picture of its own only from the window's frame, not from inside
+    // another layer's, and only when nothing of it lies outside its bounds (a picture would cut
+    // that off).
+    const RectInt drawn = layer.extent();
+    const bool inside = drawn.x >= bounds.x && drawn.y >= bounds.y &&
+                        drawn.x + drawn.width <= bounds.x + bounds.width &&
+                        drawn.y + drawn.height <= bounds.y + bounds.height;
+    if (!inside || origin_.x != 0 || origin_.y != 0 || SDL_GetRenderTarget(renderer_)) {
+        layer.ReplayInto(*this);
+        return;
+    }
+    Layer& cached = layers_[key];
+    cached.lastUsed = frame_;
+    if (cached.version != layer.version() || !(cached.bounds == b)) drawLayerPicture(cached, layer, b);
+    if (!cached.opaque) {
+        // Translucent somewhere: only drawing it over what lies beneath gives its colours.
+        layer.ReplayInto(*this);
+        return;
+    }
+    const SDL_Rect dst{b.x, b.y, b.width, b.height};
+    SDL_RenderCopy(renderer_, cached.texture, nullptr, &dst);
+    ++stats_.copies;
+}
+
+void SdlRenderContext::drawLayerPicture(Layer& cached, const FrameRecorder& layer, RectInt b) {
+    cached.version = layer.version();
+    cached.bounds = b;
+    cached.opaque = false;
+    if (cached.texture && (cached.width != b.width || cached.height != b.height)) {
+        SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+    }
+    if (!cached.texture) {
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           b.width, b.height);
+        if (!cached.texture) return;  // drawn as given, every frame
+        cached.width = b.width;
+        cached.height = b.height;
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, cached.texture) != 0) return;
+    std::vector<RectInt> outerClips;
+    outerClips.swap(clips_);
+    origin_ = {b.x, b.y};
+    applyClip();
+    Clear(b, Color{0.f, 0.f, 0.f, 0.f});
+    layer.ReplayInto(*this);
+    // Opaque everywhere, the picture is exact; where anything shows through, it is not used.
+    std::vector<Uint32> read(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
+    cached.opaque =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), b.width * 4) == 0 &&
+        std::all_of(read.begin(), read.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+    origin_ = {0, 0};
+    clips_.swap(outerClips);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    applyClip();
+    ++stats_.layerDraws;
 }
 
 }  // namespace engine

@@ -38,6 +38,9 @@ class SdlRenderContext final : public RenderContext {
     void PushClip(RectInt rect) override;
     void PopClip() override;
     void Clear(RectInt rect, Color color) override;
+    /// Draws the layer into a picture of its own when its version moves and copies that; a layer
+    /// with anything translucent in it is drawn as given instead.
+    void DrawLayer(uint64_t key, const FrameRecorder& layer, RectInt bounds) override;
 
     /// Starts a frame: empties the clip stack and frees uploads unused for a while.
     void BeginFrame();
@@ -49,6 +52,7 @@ class SdlRenderContext final : public RenderContext {
     /// How the quads drawn since creation went out: fills, plain copies, geometry batches.
     struct DrawStats {
         uint64_t fills = 0, copies = 0, geometry = 0;
+        uint64_t layerDraws = 0;  // layers drawn into their pictures
     };
     const DrawStats& drawStats() const { return stats_; }
 
@@ -82,12 +86,25 @@ class SdlRenderContext final : public RenderContext {
     /// The copy of drawRect for a rectangle of whole texels that grow with the position (no flip).
     bool copyQuad(const Texture& texture, Uploaded& up, const SDL_Vertex& a, const SDL_Vertex& b,
                   const SDL_Vertex& c, const SDL_Vertex& d, bool verticalFirst, const SDL_FRect& dst);
+    /// The picture of a layer, from the version it was drawn from.
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        uint64_t version = 0;
+        RectInt bounds;
+        bool opaque = false;
+        uint64_t lastUsed = 0;
+    };
+    void drawLayerPicture(Layer& cached, const FrameRecorder& layer, RectInt bounds);
     /// Fills without blending when `color` is opaque, blended otherwise.
     void fillRect(const SDL_FRect& rect, const SDL_Color& color);
     void applyClip();
 
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Uploaded> textures_;
+    std::unordered_map<uint64_t, Layer> layers_;
+    /// Target pixels of the layer picture being drawn (its top-left); zero otherwise.
+    Vector2Int origin_{};
     std::vector<RectInt> clips_;
     std::vector<SDL_Vertex> scratch_;
     std::vector<uint8_t> converted_;

@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/internal/MeshBuilder.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -278,6 +279,26 @@ void Canvas::paintNode(Transform* t, GraphicPaint& paint, const Transform::Affin
     GameObject* go = t->gameObject();
     if (!go->activeSelf()) return;
     if (!isRoot && startsSeparateTree(go)) return;
+    if (!paint.inLayer) {
+        auto* layer = go->GetComponent<CachedLayer>();
+        auto* rt = layer && layer->enabled() ? ComponentCast<RectTransform>(t) : nullptr;
+        if (rt) {
+            // The object and everything below it go to the layer's recorder, then out as one layer.
+            FrameRecorder& calls = layer->recorder();
+            RenderContext* outer = paint.context;
+            calls.Begin(outer->size());
+            paint.context = &calls;
+            paint.inLayer = true;
+            paintNode(t, paint, worldToTarget, isRoot);
+            paint.inLayer = false;
+            paint.context = outer;
+            calls.Commit();
+            RectInt bounds =
+                intersect(targetBounds(*rt, detail::Compose(worldToTarget, t->worldMatrix())), paint.clip);
+            outer->DrawLayer(static_cast<uint64_t>(layer->GetInstanceID()), calls, bounds);
+            return;
+        }
+    }
 
     const float savedAlpha = paint.groupAlpha;
     const RectInt savedClip = paint.clip;

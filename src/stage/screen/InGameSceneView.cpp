@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -102,7 +103,11 @@ void onClick(engine::Button* b, engine::Weak<InGameSceneView> self, F f) {
 // ---- building ------------------------------------------------------------------------------------------
 
 void InGameSceneView::buildTopBar() {
-    engine::Transform* root = transform();
+    // The bar and everything on it are one cached layer: drawn again only when something on it
+    // changes (the score, a star, a button's colour), else copied.
+    RectTransform* chrome = Box("TopChrome", transform(), 0.f, 0.f, kWidth, kFieldTop);
+    chrome->gameObject()->AddComponent<engine::CachedLayer>();
+    engine::Transform* root = chrome;
     engine::Weak<InGameSceneView> self = this;
     UISkin::AddImage(Box("TopBar", root, 0.f, 0.f, kWidth, kFieldTop - 2.f), {nullptr, kLook.bar}, false);
     UISkin::AddImage(Box("TopEdge", root, 0.f, kFieldTop - 2.f, kWidth, 2.f), {nullptr, kLook.edge}, false);
@@ -164,12 +169,16 @@ void InGameSceneView::buildTopBar() {
 }
 
 void InGameSceneView::buildBottomBar() {
-    engine::Transform* root = transform();
+    // One cached layer, like the top bar; its children are placed from its top-left.
+    RectTransform* chrome =
+        Box("BottomChrome", transform(), 0.f, kFieldBottom, kWidth, kHeight - kFieldBottom);
+    chrome->gameObject()->AddComponent<engine::CachedLayer>();
+    engine::Transform* root = chrome;
     engine::Weak<InGameSceneView> self = this;
-    UISkin::AddImage(Box("BottomBar", root, 0.f, kFieldBottom + 2.f, kWidth, kHeight - kFieldBottom - 2.f),
+    UISkin::AddImage(Box("BottomBar", root, 0.f, 2.f, kWidth, kHeight - kFieldBottom - 2.f),
                      {nullptr, kLook.bar}, false);
-    UISkin::AddImage(Box("BottomEdge", root, 0.f, kFieldBottom, kWidth, 2.f), {nullptr, kLook.edge}, false);
-    RectTransform* bar = Box("DownSet", root, 0.f, kPanelY, kWidth, kPanelH);
+    UISkin::AddImage(Box("BottomEdge", root, 0.f, 0.f, kWidth, 2.f), {nullptr, kLook.edge}, false);
+    RectTransform* bar = Box("DownSet", root, 0.f, kPanelY - kFieldBottom, kWidth, kPanelH);
     for (size_t i = 0; i < 4; ++i)
         downSet[i] = Box("Panel" + std::to_string(i), bar, 0.f, 0.f, kWidth, kPanelH);
     panelInView = {0.f, 0.f};

@@ -5,6 +5,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/SoftwareRenderTarget.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
@@ -145,4 +146,62 @@ TEST_F(CanvasDrawTest, ARawImageShowsItsTextureRectangleRepeatingOrClamped) {
         for (const auto& [x, colour] : c.probes) EXPECT_TRUE(Near(At(x, 640), colour)) << "at x " << x;
         EXPECT_FALSE(Near(At(255, 640), yellow) || Near(At(255, 640), blue)) << "nothing outside the rect";
     }
+}
+
+// A cached layer looks exactly as the same objects drawn one by one, and is drawn into its
+// picture only when something in it changes; translucent or spilling past its rect, it is drawn
+// as usual.
+TEST_F(CanvasDrawTest, ACachedLayerIsDrawnAgainOnlyWhenItChanges) {
+    ASSERT_TRUE(target.valid());
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->backgroundColor = Color::FromRGBA8(0, 0, 120);
+    Image* bar = MakeImage("bar", canvas->transform(), {0, 0}, {400, 200});  // x 160..560, y 540..740
+    bar->color = Color::FromRGBA8(40, 40, 40);
+    Image* badge = MakeImage("badge", bar->transform(), {-100, 0}, {100, 100});  // x 210..310
+    badge->color = Color::red();
+    RectTransform* labelRt = RectTransform::Create("label", bar->transform());
+    labelRt->SetSizeDelta({200, 80});
+    labelRt->SetAnchoredPosition({80, 0});
+    Text* label = labelRt->gameObject()->AddComponent<Text>();
+    label->text = "12";
+    label->fontSize = 48;
+    label->alignment = TextAnchor::MiddleCenter;
+
+    // The picture as drawn without the layer, to compare with.
+    Draw();
+    std::vector<Pixel> plain;
+    for (int y = 540; y < 740; y += 3)
+        for (int x = 160; x < 560; x += 3) plain.push_back(At(x, y));
+
+    bar->gameObject()->AddComponent<CachedLayer>();
+    SdlRenderContext& ctx = *target.context();
+    const uint64_t first = ctx.drawStats().layerDraws;
+    for (int i = 0; i < 3; ++i) Draw();
+    EXPECT_EQ(ctx.drawStats().layerDraws - first, 1u) << "drawn once, copied after";
+    size_t k = 0;
+    for (int y = 540; y < 740; y += 3)
+        for (int x = 160; x < 560; x += 3) ASSERT_EQ(At(x, y), plain[k++]) << x << "," << y;
+
+    label->text = "345";  // a text on it changes: drawn again, once
+    Draw();
+    Draw();
+    EXPECT_EQ(ctx.drawStats().layerDraws - first, 2u);
+    badge->color = Color::green();
+    Draw();
+    EXPECT_EQ(ctx.drawStats().layerDraws - first, 3u);
+    EXPECT_TRUE(Near(At(260, 640), Color::green()));
+
+    // Translucent: what lies beneath shows through, so it is drawn as usual every frame.
+    bar->color = Color{0.2f, 0.2f, 0.2f, 0.5f};
+    Draw();
+    Draw();
+    EXPECT_EQ(ctx.drawStats().layerDraws - first, 4u);
+    EXPECT_TRUE(
+        Near(At(180, 560), Color::Lerp(Color::FromRGBA8(0, 0, 120), Color{0.2f, 0.2f, 0.2f, 1.f}, 0.5f)));
+
+    // A child past the layer's rect is not cut off.
+    bar->color = Color::FromRGBA8(40, 40, 40);
+    badge->rectTransform()->SetAnchoredPosition({-250, 0});  // x 60..160, left of the bar
+    Draw();
+    EXPECT_TRUE(Near(At(100, 640), Color::green()));
 }

@@ -64,6 +64,8 @@ class SdlBackend final : public Backend {
     /// Frames drawn and presented. A frame that would draw exactly what the last one drew is
     /// not: the window keeps its picture (until it is exposed, resized or shown again).
     uint64_t drawnFrames() const { return drawnFrames_; }
+    /// The window's render context (null before a renderer exists).
+    const SdlRenderContext* renderContext() const { return context_.get(); }
 
   private:
     explicit SdlBackend(SdlBackendConfig config);

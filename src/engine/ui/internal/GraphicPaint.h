@@ -18,6 +18,8 @@ struct GraphicPaint {
     float groupAlpha = 1.f;
     /// The active clip in target pixels.
     RectInt clip;
+    /// Set while a cached layer's calls are being recorded (layers do not nest).
+    bool inLayer = false;
 };
 
 }  // namespace engine
