@@ -165,8 +165,9 @@ TEST_P(RaycastChangeTest, IsSeenInTheNextFrame) {
     c.apply(*this);
     app.Tick();
     EXPECT_EQ(Over(), c.over);
-    if (c.buttonHearsExit)
+    if (c.buttonHearsExit) {
         EXPECT_NE(std::find(log.begin(), log.end(), "button:exit"), log.end()) << "the button was left";
+    }
 }
 INSTANTIATE_TEST_SUITE_P(UnderAStillMouse, RaycastChangeTest,
                          ::testing::ValuesIn(RaycastChangeTest::Changes()),
