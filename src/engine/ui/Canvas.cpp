@@ -342,6 +342,33 @@ void Canvas::paintNode(Transform* t, GraphicPaint& paint, const Transform::Affin
 // structure stamp moves, when the canvas's ancestors change, or when a plain Transform in the
 // tree (which tells nobody) has other children than it had.
 
+namespace {
+uint64_t mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+uint64_t bitsOf(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Folds the hit-test flags of a canvas (plain fields nobody reports a change of), 64 a word.
+struct FlagFold {
+    uint64_t h = 0, bits = 0;
+    int n = 0;
+    void put(bool b) {
+        bits = bits << 1 | (b ? 1u : 0u);
+        if (++n == 64) {
+            h = mix(h, bits);
+            bits = 0;
+            n = 0;
+        }
+    }
+    uint64_t value() const { return mix(mix(h, bits), static_cast<uint64_t>(n)); }
+};
+}  // namespace
+
 struct Canvas::RaycastList {
     struct Entry {
         Graphic* graphic;
@@ -366,6 +393,22 @@ struct Canvas::RaycastList {
     std::vector<Plain> plain;  // parents first, so a node is looked at only after its parent
     // Per raycast: -1 not asked yet, 0 no, 1 yes.
     mutable std::vector<int8_t> blockedState, insideState;
+    // The flags as the last raycast read them (valid: that raycast walked this list).
+    mutable uint64_t flagsAtRaycast = 0;
+    mutable bool flagsValid = false;
+
+    uint64_t groupFlags(FlagFold fold) const {
+        for (const CanvasGroup* g : groups) {
+            fold.put(g->blocksRaycasts);
+            fold.put(g->ignoreParentGroups);
+        }
+        return fold.value();
+    }
+    uint64_t flagsNow() const {
+        FlagFold fold;
+        for (const Entry& e : entries) fold.put(e.graphic->raycastTarget);
+        return groupFlags(fold);
+    }
 
     bool current(const Transform* canvas) const {
         if (structure != uistamps::structure()) return false;
@@ -439,6 +482,7 @@ const Canvas::RaycastList& Canvas::raycastList() const {
     int depth = 0;
     collectCandidates(transform(), group, mask, true, depth);
     list.structure = uistamps::structure();
+    list.flagsValid = false;
     ++list.builds;
     return list;
 }
@@ -462,6 +506,7 @@ void Canvas::collectCandidates(Transform* t, int group, int mask, bool isRoot, i
 }
 
 void Canvas::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) const {
+    if (raycastList_) raycastList_->flagsValid = false;
     Canvas* root = rootCanvas();
     if (!isActiveAndEnabled() || !root->isActiveAndEnabled()) return;
     Vector2 world;
@@ -470,7 +515,9 @@ void Canvas::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) co
     list.blockedState.assign(list.groups.size(), -1);
     list.insideState.assign(list.masks.size(), -1);
     const int layer = sortingLayerValue(), order = sortingOrder();
+    FlagFold fold;  // the flags as this raycast reads them, for RaycastSignature
     for (const RaycastList::Entry& e : list.entries) {
+        fold.put(e.graphic->raycastTarget);
         if (!e.graphic->raycastTarget || list.blocked(e.group) || !list.inside(e.mask, world)) continue;
         Vector3 l = e.rect->InverseTransformPoint({world.x, world.y, 0.f});
         Rect r = e.rect->rect();
@@ -487,21 +534,11 @@ void Canvas::RaycastGraphics(Vector2 screen, std::vector<RaycastResult>& out) co
         hit.worldPosition = {world.x, world.y, e.rect->position().z};
         out.push_back(hit);
     }
+    list.flagsAtRaycast = list.groupFlags(fold);
+    list.flagsValid = true;
 }
 
-namespace {
-uint64_t mix(uint64_t h, uint64_t v) {
-    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-    return h;
-}
-uint64_t bitsOf(float f) {
-    uint32_t u;
-    std::memcpy(&u, &f, sizeof u);
-    return u;
-}
-}  // namespace
-
-uint64_t Canvas::RaycastSignature() const {
+uint64_t Canvas::RaycastSignature(bool afterRaycast) const {
     uint64_t h = 0;
     for (const Transform* t = transform(); t; t = t->parent()) h = mix(h, reinterpret_cast<uintptr_t>(t));
     if (!isActiveAndEnabled() || sortingCanvas() != this) return h;
@@ -513,23 +550,7 @@ uint64_t Canvas::RaycastSignature() const {
         h = mix(h, cam->transform()->version());
         for (float f : {cam->orthographicSize, px.x, px.y, px.width, px.height}) h = mix(h, bitsOf(f));
     }
-    // The flags are plain fields: folded in 64 at a time.
-    uint64_t bits = 0;
-    int n = 0;
-    auto put = [&](bool b) {
-        bits = bits << 1 | (b ? 1u : 0u);
-        if (++n == 64) {
-            h = mix(h, bits);
-            bits = 0;
-            n = 0;
-        }
-    };
-    for (const RaycastList::Entry& e : list.entries) put(e.graphic->raycastTarget);
-    for (const CanvasGroup* g : list.groups) {
-        put(g->blocksRaycasts);
-        put(g->ignoreParentGroups);
-    }
-    return mix(mix(h, bits), static_cast<uint64_t>(n));
+    return mix(h, afterRaycast && list.flagsValid ? list.flagsAtRaycast : list.flagsNow());
 }
 
 // ---- lifecycle ---------------------------------------------------------------------------

@@ -94,7 +94,8 @@ class Canvas : public Behaviour, public Drawable {
     /// Engine side: a value that changes whenever a raycast of this canvas may answer
     /// differently at the same screen point while the UI stamps stand still (its place among
     /// the canvases, its camera, the flags its graphics and groups are hit-tested with).
-    uint64_t RaycastSignature() const;
+    /// `afterRaycast`: right after a RaycastGraphics, whose reading of the flags it reuses.
+    uint64_t RaycastSignature(bool afterRaycast = false) const;
 
     Canvas();
     ~Canvas() override;

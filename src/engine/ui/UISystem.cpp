@@ -38,24 +38,26 @@ void UISystem::RemoveEventSystem(EventSystem* es) {
 }
 
 void UISystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) const {
-    signatures_.clear();
-    for (const Canvas* c : canvases_) signatures_.push_back(c->RaycastSignature());
-    // The stamps are read after the signatures: building a canvas's list moves neither.
     const uint64_t structure = uistamps::structure(), layout = uistamps::layout();
     if (last_.valid && last_.screen == screen && last_.structure == structure && last_.layout == layout &&
-        last_.canvases == canvases_ && last_.signatures == signatures_) {
-        ++raycastsReused_;
-        out = last_.hits;
-        return;
+        last_.canvases == canvases_) {
+        signatures_.clear();
+        for (const Canvas* c : canvases_) signatures_.push_back(c->RaycastSignature());
+        if (signatures_ == last_.signatures) {
+            ++raycastsReused_;
+            out = last_.hits;
+            return;
+        }
     }
     ++raycastsWalked_;
     raycastCanvases(screen, out);
     last_.valid = true;
     last_.screen = screen;
-    last_.structure = structure;
-    last_.layout = layout;
+    last_.structure = uistamps::structure();  // a list built on the way moves neither stamp
+    last_.layout = uistamps::layout();
     last_.canvases = canvases_;
-    last_.signatures.swap(signatures_);
+    last_.signatures.clear();
+    for (const Canvas* c : canvases_) last_.signatures.push_back(c->RaycastSignature(true));
     last_.hits = out;
 }
 
