@@ -34,6 +34,8 @@ SdlRenderContext::~SdlRenderContext() {
         if (up.texture) SDL_DestroyTexture(up.texture);
     for (auto& [key, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
+    for (auto& [key, b] : baked_)
+        if (b.texture) SDL_DestroyTexture(b.texture);
 }
 
 Vector2Int SdlRenderContext::size() const {
@@ -63,6 +65,17 @@ void SdlRenderContext::BeginFrame() {
     applyClip();
     evictUnused(textures_, frame_, static_cast<uint64_t>(kEvictAfterFrames));
     evictUnused(layers_, frame_, static_cast<uint64_t>(kEvictAfterFrames));
+    for (auto it = baked_.begin(); it != baked_.end();) {
+        if (frame_ - it->second.lastUsed > static_cast<uint64_t>(kBakedEvictAfterFrames)) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+                bakedPixels_ -= static_cast<size_t>(it->first.width) * static_cast<size_t>(it->first.height);
+            }
+            it = baked_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 SdlRenderContext::Uploaded* SdlRenderContext::uploaded(const Texture& texture) {
@@ -273,6 +286,12 @@ bool SdlRenderContext::copyQuad(const Texture& texture, Uploaded& up, const SDL_
     if (src.x < 0 || src.y < 0 || src.x + src.w > texture.width() || src.y + src.h > texture.height())
         return false;
     const SDL_Color& col = a.color;
+    if (const Baked* baked = bakedFor(texture, src, dst, col)) {
+        SDL_RenderCopyF(renderer_, baked->texture, nullptr, &dst);
+        ++stats_.copies;
+        ++stats_.bakedCopies;
+        return true;
+    }
     const bool opaque = col.a == 255 && texelsOf(texture, up, {src.x, src.y, src.w, src.h}).opaque;
     SDL_SetTextureColorMod(up.texture, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(up.texture, col.a);
@@ -281,6 +300,98 @@ bool SdlRenderContext::copyQuad(const Texture& texture, Uploaded& up, const SDL_
     if (opaque) SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
     ++stats_.copies;
     return true;
+}
+
+size_t SdlRenderContext::BakeKeyHash::operator()(const BakeKey& k) const {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+    mix(k.texture);
+    mix(k.version);
+    for (int v : {k.x, k.y, k.w, k.h, k.width, k.height}) mix(static_cast<uint32_t>(v));
+    mix(k.colour);
+    return static_cast<size_t>(h);
+}
+
+const SdlRenderContext::Baked* SdlRenderContext::bakedFor(const Texture& texture, const SDL_Rect& src,
+                                                          const SDL_FRect& dst, const SDL_Color& col) {
+    // Only whole-pixel rectangles (a software target's) that are scaled or tinted gain.
+    const int width = static_cast<int>(dst.w), height = static_cast<int>(dst.h);
+    const bool white = col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+    if (!snapToPixels_ || (white && src.w == width && src.h == height) || width <= 0 || height <= 0)
+        return nullptr;
+    const BakeKey key{texture.id(),
+                      texture.version(),
+                      src.x,
+                      src.y,
+                      src.w,
+                      src.h,
+                      width,
+                      height,
+                      static_cast<uint32_t>(col.r) << 24 | static_cast<uint32_t>(col.g) << 16 |
+                          static_cast<uint32_t>(col.b) << 8 | col.a};
+    auto [it, fresh] = baked_.try_emplace(key);
+    Baked& b = it->second;
+    if (fresh) b.firstSeen = frame_;
+    b.lastUsed = frame_;
+    if (b.texture) return &b;
+    // Baked from its second frame on: a size or colour that changes every frame (an animation)
+    // is drawn as it comes and never kept.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (b.firstSeen == frame_ || bakedPixels_ + pixels > kBakedPixelLimit) return nullptr;
+    if (!bake(texture, src, col, b, width, height)) {
+        baked_.erase(it);
+        return nullptr;
+    }
+    bakedPixels_ += pixels;
+    return &b;
+}
+
+bool SdlRenderContext::bake(const Texture& texture, const SDL_Rect& src, const SDL_Color& col, Baked& b,
+                            int width, int height) {
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(texture.pixels().data()), texture.width(),
+                                           texture.height(), 32, texture.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    bool ok = from && to;
+    if (ok) {
+        SDL_Rect area = src;
+        if (src.w == width && src.h == height) {
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            ok = SDL_BlitSurface(from, &area, to, nullptr) == 0;
+        } else {
+            // The same stretch SDL's own scaled copies use, once instead of every frame.
+            ok = (texture.filter == FilterMode::Point ? SDL_SoftStretch(from, &area, to, nullptr)
+                                                      : SDL_SoftStretchLinear(from, &area, to, nullptr)) == 0;
+        }
+    }
+    bool opaque = true;
+    if (ok) {
+        for (int y = 0; y < height; ++y) {
+            auto* p = static_cast<uint8_t*>(to->pixels) + static_cast<ptrdiff_t>(y) * to->pitch;
+            for (int x = 0; x < width; ++x, p += 4) {
+                p[0] = modulate(p[0], col.r);
+                p[1] = modulate(p[1], col.g);
+                p[2] = modulate(p[2], col.b);
+                p[3] = modulate(p[3], col.a);
+                opaque = opaque && p[3] == 255;
+            }
+        }
+        b.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        converted_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        ok = b.texture &&
+             SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, to->pixels, to->pitch,
+                               SDL_PIXELFORMAT_ARGB8888, converted_.data(), width * 4) == 0 &&
+             SDL_UpdateTexture(b.texture, nullptr, converted_.data(), width * 4) == 0;
+    }
+    if (ok) SDL_SetTextureBlendMode(b.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!ok && b.texture) {
+        SDL_DestroyTexture(b.texture);
+        b.texture = nullptr;
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    return ok;
 }
 
 void SdlRenderContext::PushClip(RectInt rect) {

@@ -15,6 +15,7 @@
 #include "engine/render/RenderContext.h"
 
 struct SDL_Color;
+struct SDL_Rect;
 struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -52,7 +53,8 @@ class SdlRenderContext final : public RenderContext {
     /// How the quads drawn since creation went out: fills, plain copies, geometry batches.
     struct DrawStats {
         uint64_t fills = 0, copies = 0, geometry = 0;
-        uint64_t layerDraws = 0;  // layers drawn into their pictures
+        uint64_t layerDraws = 0;   // layers drawn into their pictures
+        uint64_t bakedCopies = 0;  // copies of pictures kept scaled and tinted
     };
     const DrawStats& drawStats() const { return stats_; }
 
@@ -96,6 +98,31 @@ class SdlRenderContext final : public RenderContext {
         uint64_t lastUsed = 0;
     };
     void drawLayerPicture(Layer& cached, const FrameRecorder& layer, RectInt bounds);
+
+    /// A texel rectangle of a texture kept at the size it is drawn and in the colour it is drawn
+    /// in, so the copy neither scales nor tints (both cost SDL's software blits dearly, scaling
+    /// two temporary surfaces a copy). Made on the second frame that asks for it.
+    struct BakeKey {
+        uint64_t texture = 0;
+        uint32_t version = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // texels
+        int width = 0, height = 0;       // drawn pixels
+        uint32_t colour = 0;             // RGBA
+        bool operator==(const BakeKey&) const = default;
+    };
+    struct BakeKeyHash {
+        size_t operator()(const BakeKey& k) const;
+    };
+    struct Baked {
+        SDL_Texture* texture = nullptr;
+        uint64_t firstSeen = 0, lastUsed = 0;
+    };
+    static constexpr int kBakedEvictAfterFrames = 60;
+    static constexpr size_t kBakedPixelLimit = 8u << 20;  // 32 MB of pictures at most
+    const Baked* bakedFor(const Texture& texture, const SDL_Rect& src, const SDL_FRect& dst,
+                          const SDL_Color& col);
+    bool bake(const Texture& texture, const SDL_Rect& src, const SDL_Color& col, Baked& b, int width,
+              int height);
     /// Fills without blending when `color` is opaque, blended otherwise.
     void fillRect(const SDL_FRect& rect, const SDL_Color& color);
     void applyClip();
@@ -103,6 +130,8 @@ class SdlRenderContext final : public RenderContext {
     SDL_Renderer* renderer_;
     std::unordered_map<uint64_t, Uploaded> textures_;
     std::unordered_map<uint64_t, Layer> layers_;
+    std::unordered_map<BakeKey, Baked, BakeKeyHash> baked_;
+    size_t bakedPixels_ = 0;
     /// Target pixels of the layer picture being drawn (its top-left); zero otherwise.
     Vector2Int origin_{};
     std::vector<RectInt> clips_;

@@ -1,5 +1,8 @@
 // The SDL render context over a software target: upload caching, the clip stack and opaque copies.
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/RenderFixture.h"
 #include "engine/render/SoftwareRenderTarget.h"
@@ -196,4 +199,52 @@ TEST(SdlRenderContext, AnEnlargedPictureShowsNothingPastItsEdges) {
     ctx.DrawGeometry(tex.get(), v, 4, idx, 6);
     for (int x = 0; x < 32; ++x) ASSERT_EQ(target.At(x, 0), (Pixel{0, 0, 0, 255})) << "top row, x " << x;
     EXPECT_GT(target.At(16, 15).r, 100) << "the inked bottom row";
+}
+
+// A picture drawn scaled or tinted at the same size frame after frame is kept as drawn from its
+// second frame on, and looks as SDL's own scaled, tinted copy did; one that changes size every
+// frame is never kept.
+TEST(SdlRenderContext, PicturesDrawnAlikeEachFrameAreKeptScaledAndTinted) {
+    SoftwareRenderTarget target(96, 96);
+    SdlRenderContext& ctx = *target.context();
+    // A 16 x 16 picture: a translucent red disc on clear.
+    auto tex = std::make_shared<Texture>(16, 16, "disc");
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            uint8_t* p = tex->pixels().data() + (y * 16 + x) * 4;
+            const float dx = x - 7.5f, dy = y - 7.5f;
+            if (dx * dx + dy * dy > 49.f) continue;
+            p[0] = 255, p[1] = 200, p[2] = 100, p[3] = 200;
+        }
+    tex->MarkDirty();
+    const Color tint = Color::FromRGBA8(100, 255, 200, 230);
+    auto frame = [&](float size) {
+        ctx.BeginFrame();
+        ctx.Clear({0, 0, 96, 96}, Color::FromRGBA8(0, 0, 80));
+        fill(ctx, tex.get(), 8.f, 8.f, 8.f + size, 8.f + size, tint);
+        std::vector<Pixel> px;
+        for (int y = 8; y < 8 + static_cast<int>(size); ++y)
+            for (int x = 8; x < 8 + static_cast<int>(size); ++x) px.push_back(target.At(x, y));
+        return px;
+    };
+    const std::vector<Pixel> first = frame(40.f);
+    EXPECT_EQ(ctx.drawStats().bakedCopies, 0u) << "not kept on its first frame";
+    const std::vector<Pixel> second = frame(40.f);
+    EXPECT_EQ(ctx.drawStats().bakedCopies, 1u);
+    ASSERT_EQ(first.size(), second.size());
+    int worst = 0;
+    for (size_t i = 0; i < first.size(); ++i)
+        worst = std::max({worst, std::abs(first[i].r - second[i].r), std::abs(first[i].g - second[i].g),
+                          std::abs(first[i].b - second[i].b)});
+    EXPECT_LE(worst, 3) << "the kept picture looks as the scaled, tinted copy";
+    frame(40.f);
+    EXPECT_EQ(ctx.drawStats().bakedCopies, 2u);
+    // Growing every frame: drawn as it comes.
+    for (float s = 41.f; s < 46.f; s += 1.f) frame(s);
+    EXPECT_EQ(ctx.drawStats().bakedCopies, 2u);
+    // Editing the picture is seen at once.
+    for (size_t i = 0; i < tex->pixels().size(); i += 4) tex->pixels()[i + 3] = 0;
+    tex->MarkDirty();
+    frame(40.f);
+    EXPECT_EQ(target.At(28, 28), (Pixel{0, 0, 80, 255}));
 }
