@@ -48,7 +48,8 @@ std::optional<std::pair<int, int>> pngSize(const std::string& path) {
 std::shared_ptr<Texture> ImageFile::Open(const std::string& path) {
     auto size = pngSize(path);
     if (!size) return Load(path);
-    const auto [width, height] = *size;
+    // Named, not bound: clang 14 cannot capture a structured binding.
+    const int width = size->first, height = size->second;
     return Texture::Deferred(
         width, height,
         [path, width, height](std::vector<uint8_t>& rgba) {
