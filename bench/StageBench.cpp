@@ -3,8 +3,8 @@
 // renderer (SDL's dummy video driver: no display needed), at 720 x 1280. Counter `frame_ms` is
 // the median frame among those the window drew (`drawn_share` of all; a frame that would draw
 // what the last one drew is skipped); the budget of a 60 Hz frame is 16.7 ms. `layer_draws` counts
-// the stage screen's cached chrome layers drawn into their pictures per drawn frame (the rest of
-// the time they are copied).
+// the stage screen's cached chrome layers drawn into their pictures per drawn frame, `layer_copies`
+// those drawn as copies of their pictures (two bars: 2 when all are copied).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -137,6 +137,7 @@ void runVolleys(benchmark::State& state, bool window) {
     int64_t ticks = 0;
     const auto* ctx = stage.window ? stage.window->renderContext() : nullptr;
     const uint64_t layerDraws0 = ctx ? ctx->drawStats().layerDraws : 0;
+    const uint64_t layerCopies0 = ctx ? ctx->drawStats().layerCopies : 0;
     std::vector<double> frames;
     for (auto _ : state) {
         if (!WindowStage::flying()) {
@@ -163,9 +164,13 @@ void runVolleys(benchmark::State& state, bool window) {
         state.counters["frame_ms"] = frames[frames.size() / 2];
     }
     state.counters["volleys"] = volleys;
-    if (ctx && !frames.empty())
-        state.counters["layer_draws"] = static_cast<double>(ctx->drawStats().layerDraws - layerDraws0) /
-                                        static_cast<double>(frames.size());
+    if (ctx && !frames.empty()) {
+        const double drawn = static_cast<double>(frames.size());
+        state.counters["layer_draws"] =
+            static_cast<double>(ctx->drawStats().layerDraws - layerDraws0) / drawn;
+        state.counters["layer_copies"] =
+            static_cast<double>(ctx->drawStats().layerCopies - layerCopies0) / drawn;
+    }
     state.counters["drawn_share"] =
         ticks ? static_cast<double>(frames.size()) / static_cast<double>(ticks) : 0.0;
     state.counters["budget_ms"] = kFrameBudgetMs;

@@ -1,7 +1,9 @@
 // The stage list scrolled through the real input path: a finger dragging up and down a list of
 // 1,000 stages (200 rows) for 600 frames, touches injected into the engine as the window would
 // deliver them, through InputManager's UI events to the list. Reports the CPU time per frame and
-// the row objects the list made (fixed and small, whatever the list's length).
+// the row objects the list made (fixed and small, whatever the list's length), and how often a
+// frame drew the stage screen's cached chrome into its pictures (`layer_draws`, per frame) or as
+// copies of them (`layer_copies`).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,12 +40,14 @@ struct ListScene {
     std::filesystem::path data;
     std::unique_ptr<engine::Application> app;
     UIVerticalScroll* list = nullptr;
+    engine::SdlBackend* window = nullptr;  // null headless
 
     bool Open(bool window) {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bvlist-XXXXXX").string();
         data = mkdtemp(tmpl.data()) ? std::filesystem::path(tmpl) : std::filesystem::temp_directory_path();
         std::unique_ptr<engine::Backend> backend = MakeBenchBackend(window);
         if (!backend) return false;
+        if (window) this->window = static_cast<engine::SdlBackend*>(backend.get());
         DataFolder::SetPath(data);
         PlayerPrefs::Reload();
         StageData::Reset();
@@ -102,6 +106,9 @@ void runList(benchmark::State& state, bool window) {
         return;
     }
     int sweeps = 0;
+    const engine::SdlRenderContext* ctx = scene.window ? scene.window->renderContext() : nullptr;
+    const uint64_t layerDraws0 = ctx ? ctx->drawStats().layerDraws : 0;
+    const uint64_t layerCopies0 = ctx ? ctx->drawStats().layerCopies : 0;
     for (auto _ : state) {
         scene.Sweep(sweeps % 2 == 1);
         ++sweeps;
@@ -113,6 +120,13 @@ void runList(benchmark::State& state, bool window) {
     state.counters["row_objects"] = scene.list->rowObjectCount();
     state.counters["rows_in_use"] = static_cast<double>(scene.list->activeRows().size());
     state.counters["budget_ms"] = 1000.0 / 60.0;
+    if (ctx && sweeps > 0) {
+        const double frames = static_cast<double>(sweeps) * kFrames;
+        state.counters["layer_draws"] =
+            static_cast<double>(ctx->drawStats().layerDraws - layerDraws0) / frames;
+        state.counters["layer_copies"] =
+            static_cast<double>(ctx->drawStats().layerCopies - layerCopies0) / frames;
+    }
 }
 
 /// Scrolling with the frame drawn through the software renderer, as the window runs it.

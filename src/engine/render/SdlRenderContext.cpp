@@ -455,6 +455,7 @@ void SdlRenderContext::DrawLayer(uint64_t key, const FrameRecorder& layer, RectI
     const SDL_Rect dst{b.x, b.y, b.width, b.height};
     SDL_RenderCopy(renderer_, cached.texture, nullptr, &dst);
     ++stats_.copies;
+    ++stats_.layerCopies;
 }
 
 void SdlRenderContext::drawLayerPicture(Layer& cached, const FrameRecorder& layer, RectInt b) {
@@ -481,10 +482,16 @@ void SdlRenderContext::drawLayerPicture(Layer& cached, const FrameRecorder& laye
     Clear(b, Color{0.f, 0.f, 0.f, 0.f});
     layer.ReplayInto(*this);
     // Opaque everywhere, the picture is exact; where anything shows through, it is not used.
+    // Blending over the layer's own opaque pixels leaves an alpha a step or two short of full
+    // (SDL's integer rounding): such pixels are opaque and are written so.
     std::vector<Uint32> read(static_cast<size_t>(b.width) * static_cast<size_t>(b.height));
     cached.opaque =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, read.data(), b.width * 4) == 0 &&
-        std::all_of(read.begin(), read.end(), [](Uint32 p) { return (p >> 24) == 0xFF; });
+        std::all_of(read.begin(), read.end(), [](Uint32 p) { return (p >> 24) >= kOpaqueEnough; });
+    if (cached.opaque && std::any_of(read.begin(), read.end(), [](Uint32 p) { return (p >> 24) != 0xFF; })) {
+        for (Uint32& p : read) p |= 0xFF000000u;
+        cached.opaque = SDL_UpdateTexture(cached.texture, nullptr, read.data(), b.width * 4) == 0;
+    }
     origin_ = {0, 0};
     clips_.swap(outerClips);
     SDL_SetRenderTarget(renderer_, nullptr);

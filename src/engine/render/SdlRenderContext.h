@@ -54,6 +54,7 @@ class SdlRenderContext final : public RenderContext {
     struct DrawStats {
         uint64_t fills = 0, copies = 0, geometry = 0;
         uint64_t layerDraws = 0;   // layers drawn into their pictures
+        uint64_t layerCopies = 0;  // layers drawn as copies of their pictures
         uint64_t bakedCopies = 0;  // copies of pictures kept scaled and tinted
     };
     const DrawStats& drawStats() const { return stats_; }
@@ -98,6 +99,8 @@ class SdlRenderContext final : public RenderContext {
         uint64_t lastUsed = 0;
     };
     void drawLayerPicture(Layer& cached, const FrameRecorder& layer, RectInt bounds);
+    /// A layer pixel's alpha at or above this came from blending over an opaque one.
+    static constexpr uint32_t kOpaqueEnough = 252;
 
     /// A texel rectangle of a texture kept at the size it is drawn and in the colour it is drawn
     /// in, so the copy neither scales nor tints (both cost SDL's software blits dearly, scaling

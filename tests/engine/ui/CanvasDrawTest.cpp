@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/Camera.h"
 #include "engine/render/ProceduralTexture.h"
 #include "engine/render/Screenshot.h"
@@ -176,11 +178,18 @@ TEST_F(CanvasDrawTest, ACachedLayerIsDrawnAgainOnlyWhenItChanges) {
     bar->gameObject()->AddComponent<CachedLayer>();
     SdlRenderContext& ctx = *target.context();
     const uint64_t first = ctx.drawStats().layerDraws;
+    const uint64_t copies = ctx.drawStats().layerCopies;
     for (int i = 0; i < 3; ++i) Draw();
-    EXPECT_EQ(ctx.drawStats().layerDraws - first, 1u) << "drawn once, copied after";
+    EXPECT_EQ(ctx.drawStats().layerDraws - first, 1u) << "drawn once";
+    EXPECT_EQ(ctx.drawStats().layerCopies - copies, 3u) << "and copied every frame";
     size_t k = 0;
     for (int y = 540; y < 740; y += 3)
-        for (int x = 160; x < 560; x += 3) ASSERT_EQ(At(x, y), plain[k++]) << x << "," << y;
+        for (int x = 160; x < 560; x += 3, ++k) {
+            const Pixel p = At(x, y), q = plain[k];
+            ASSERT_TRUE(std::abs(p.r - q.r) <= 1 && std::abs(p.g - q.g) <= 1 && std::abs(p.b - q.b) <= 1 &&
+                        p.a == 255)
+                << x << "," << y;
+        }
 
     label->text = "345";  // a text on it changes: drawn again, once
     Draw();
@@ -193,9 +202,11 @@ TEST_F(CanvasDrawTest, ACachedLayerIsDrawnAgainOnlyWhenItChanges) {
 
     // Translucent: what lies beneath shows through, so it is drawn as usual every frame.
     bar->color = Color{0.2f, 0.2f, 0.2f, 0.5f};
+    const uint64_t copiesBefore = ctx.drawStats().layerCopies;
     Draw();
     Draw();
     EXPECT_EQ(ctx.drawStats().layerDraws - first, 4u);
+    EXPECT_EQ(ctx.drawStats().layerCopies, copiesBefore);
     EXPECT_TRUE(
         Near(At(180, 560), Color::Lerp(Color::FromRGBA8(0, 0, 120), Color{0.2f, 0.2f, 0.2f, 1.f}, 0.5f)));
 
