@@ -15,6 +15,14 @@
 namespace engine {
 
 namespace {
+/// Runs `fn` on every system in order. A system's hook may make another system (GetSystem),
+/// which joins the order as it runs: walked by index, so the list may grow underneath (an
+/// iterator would be left pointing into its old storage).
+template <class Fn>
+void eachSystem(const std::vector<EngineSystem*>& order, Fn fn) {
+    for (size_t i = 0; i < order.size(); ++i) fn(*order[i]);
+}
+
 Application* g_current = nullptr;
 // Fixed steps run while the physics clock is at least this close behind the frame clock;
 // absorbs the rounding of summing 1/60 s frames against 0.02 s steps.
@@ -125,7 +133,7 @@ void Application::tickFrame(bool readInput, bool render) {
     Input::BeginFrame(inputQueue_, [this](const InputEvent& e) { dispatchSystemEvent(e); });
 
     // 3. update
-    for (EngineSystem* s : systemOrder_) s->PreUpdate();
+    eachSystem(systemOrder_, [](EngineSystem& s) { s.PreUpdate(); });
     runPendingStarts();
     forEachBehaviour([](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled()) b->Update();
@@ -135,7 +143,7 @@ void Application::tickFrame(bool readInput, bool render) {
     forEachBehaviour([](Behaviour* b) {
         if (b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
     });
-    for (EngineSystem* s : systemOrder_) s->PostLateUpdate();
+    eachSystem(systemOrder_, [](EngineSystem& s) { s.PostLateUpdate(); });
 
     // 4. render
     if (render) backend_->Render(*this);
@@ -157,7 +165,7 @@ void Application::tickFrame(bool readInput, bool render) {
     }
     processDestroyQueue();
     compactRegistry();
-    for (EngineSystem* s : systemOrder_) s->EndOfFrame();
+    eachSystem(systemOrder_, [](EngineSystem& s) { s.EndOfFrame(); });
     insideFrame_ = false;
 }
 
@@ -171,7 +179,7 @@ void Application::fixedPhase(double) {
         forEachBehaviour([](Behaviour* b) {
             if (b->started_ && b->isActiveAndEnabled()) b->FixedUpdate();
         });
-        for (EngineSystem* s : systemOrder_) s->FixedStep(ts.fixedDeltaTime);
+        eachSystem(systemOrder_, [&ts](EngineSystem& s) { s.FixedStep(ts.fixedDeltaTime); });
         routines_.ResumeFixed(ts.fixedSteps);
         ts.inFixedStep = false;
     }

@@ -1,6 +1,8 @@
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Weak.h"
 #include "support/EngineFixture.h"
 
@@ -191,4 +193,38 @@ TEST(TransformMath, WorldPoseFollowsParentRotationAndScale) {
     EXPECT_NEAR(after.x, 0.f, 1e-5);
     EXPECT_NEAR(after.y, 2.f, 1e-5);
     EXPECT_NEAR(c->transform()->InverseTransformPoint({0, 2, 0}).x, 0.f, 1e-5);
+}
+
+namespace {
+/// Systems made on demand by another system's hook.
+template <int N>
+struct MadeLater : engine::EngineSystem {
+    explicit MadeLater(engine::Application&) {}
+    void PreUpdate() override { ++updates; }
+    int updates = 0;
+};
+template <int... N>
+void makeAll(engine::Application& app, std::integer_sequence<int, N...>) {
+    (app.GetSystem<MadeLater<N>>(), ...);
+}
+/// Makes sixteen systems from its first PreUpdate (the sign-in service makes the HTTP client so).
+struct Maker : engine::EngineSystem {
+    explicit Maker(engine::Application& a) : app(a) {}
+    void PreUpdate() override {
+        if (!made) makeAll(app, std::make_integer_sequence<int, 16>{});
+        made = true;
+    }
+    engine::Application& app;
+    bool made = false;
+};
+}  // namespace
+
+// The frame walks its systems while one of them makes more: the list grows underneath the walk
+// (which read freed storage when it walked by iterator), and the new ones run from that frame on.
+TEST_F(LifecycleTest, ASystemMadeByAnotherSystemsHookJoinsTheFrameSafely) {
+    app.GetSystem<Maker>();
+    app.RunFrames(2);
+    auto* last = app.FindSystem<MadeLater<15>>();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->updates, 2);
 }
