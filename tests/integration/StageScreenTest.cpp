@@ -6,15 +6,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/SoftwareRenderTarget.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -238,4 +243,48 @@ TEST_F(StageScreenTest, TheJoystickHandleGoesBackToTheMiddleWhenTheAimSlidesOffO
     drag(right, engine::TouchPhase::Ended);
     EXPECT_NE(scene->status(), GameStatus::IDLE);
     EXPECT_FLOAT_EQ(slider->value(), 0.5f);
+}
+
+// The two bars are cached layers: while the stage waits for the aim, each frame copies their
+// pictures instead of drawing every panel, icon and label; a change on a bar (the score) draws
+// that bar's picture again, once. The pictures look as the bars drawn one by one.
+TEST_F(StageScreenTest, TheBarsAreCopiesOfTheirPicturesUntilSomethingOnThemChanges) {
+    AddMap(3, rowsMap(24, 1, 11, {6, 7}));
+    Open(3);
+    ASSERT_TRUE(RunUntilStatus(GameStatus::IDLE));
+    app->RunFrames(240);  // the opening's fades and the progress bar settle
+    engine::SoftwareRenderTarget target(720, 1280);
+    ASSERT_TRUE(target.valid());
+    engine::SdlRenderContext& ctx = *target.context();
+    engine::Screenshot::Render(target);
+    const auto first = ctx.drawStats();
+    EXPECT_EQ(first.layerDraws, 2u) << "both bars drawn into their pictures";
+    for (int i = 0; i < 3; ++i) {
+        app->RunFrames(1);
+        engine::Screenshot::Render(target);
+    }
+    EXPECT_EQ(ctx.drawStats().layerDraws, 2u) << "nothing on the bars changed";
+    EXPECT_EQ(ctx.drawStats().layerCopies - first.layerCopies, 6u);
+
+    InGameSceneView* v = view();
+    ASSERT_NE(v, nullptr);
+    v->changeScoreEvent(12340);
+    app->RunFrames(1);
+    engine::Screenshot::Render(target);
+    ASSERT_EQ(v->scoreLabel(), "Score 12340");
+    EXPECT_EQ(ctx.drawStats().layerDraws, 3u) << "the top bar, again";
+    // As drawn one by one: the same frame with the layers switched off.
+    std::vector<engine::Pixel> cached;
+    for (int y = 0; y < 1280; y += 7)
+        for (int x = 0; x < 720; x += 7) cached.push_back(target.At(x, y));
+    for (auto* layer : engine::FindObjectsOfType<engine::CachedLayer>()) layer->SetEnabled(false);
+    engine::Screenshot::Render(target);
+    size_t k = 0, differ = 0;
+    for (int y = 0; y < 1280; y += 7)
+        for (int x = 0; x < 720; x += 7, ++k) {
+            const engine::Pixel p = target.At(x, y), q = cached[k];
+            // Blending rounds a level or two apart on the texts' edges.
+            differ += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
+        }
+    EXPECT_EQ(differ, 0u);
 }
