@@ -23,6 +23,11 @@ Vector2 rightPerp(Vector2 e) {
     return {e.y, -e.x};
 }
 
+// The vertex after i around a piece of `count` vertices (no division in the hot loops).
+int nextVertex(int i, int count) {
+    return i + 1 < count ? i + 1 : 0;
+}
+
 Vector2 closestOnSegment(Vector2 p, Vector2 a, Vector2 b) {
     Vector2 e = b - a;
     float ee = dot(e, e);
@@ -56,7 +61,7 @@ bool sweepCircle(const ShapeView& s, Vector2 c0, float r, Vector2 d, float maxT,
         Vector2 n = s.normals[i];
         float denom = dot(n, d);
         if (denom >= 0.f) continue;
-        Vector2 a = s.vertices[i], b = s.vertices[(i + 1) % s.count];
+        Vector2 a = s.vertices[i], b = s.vertices[nextVertex(i, s.count)];
         float t = (dot(n, c0 - a) - r) / -denom;
         if (t < -kTimeSlack || t >= best) continue;
         t = std::max(t, 0.f);
@@ -189,7 +194,7 @@ ShapeView ShapeView::Polygon(const Vector2* vertices, int count) {
         sum += vertices[i];
     }
     for (int i = 0; i < s.count; ++i)
-        s.normals[i] = rightPerp(s.vertices[(i + 1) % s.count] - s.vertices[i]).normalized();
+        s.normals[i] = rightPerp(s.vertices[nextVertex(i, s.count)] - s.vertices[i]).normalized();
     s.center = s.count > 0 ? sum / static_cast<float>(s.count) : Vector2{};
     return s;
 }
@@ -216,7 +221,7 @@ float ClosestPoint(const ShapeView& s, Vector2 p, Vector2& closest) {
     float best = kInf;
     int edges = s.count == 2 ? 1 : s.count;
     for (int i = 0; i < edges; ++i) {
-        Vector2 c = closestOnSegment(p, s.vertices[i], s.vertices[(i + 1) % s.count]);
+        Vector2 c = closestOnSegment(p, s.vertices[i], s.vertices[nextVertex(i, s.count)]);
         float dist = Vector2::Distance(p, c);
         if (dist < best) {
             best = dist;

@@ -171,7 +171,8 @@ void SweptFlight::rebuildGrid(b2World& world) {
                       o.layerBit,
                       static_cast<uint32_t>(i),
                       static_cast<uint16_t>(x0),
-                      static_cast<uint16_t>(y0)};
+                      static_cast<uint16_t>(y0),
+                      o.sensor};
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) cellItems_[fill[static_cast<size_t>(y * columns_ + x)]++] = item;
     }
@@ -201,14 +202,14 @@ void SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* se
                         if (!(item->layerBit & mask) || !boxesOverlap(lo, hi, item->lo, item->hi)) continue;
                         if (std::max<int>(item->firstX, x0) != x || std::max<int>(item->firstY, y0) != y)
                             continue;
-                        candidates_.push_back(&statics_[item->index]);
+                        candidates_.push_back({&statics_[item->index], item->sensor});
                     }
                 }
         }
     }
     for (const Obstacle& o : moving_)
         if ((o.layerBit & mask) && o.body != self && boxesOverlap(lo, hi, o.lo, o.hi))
-            candidates_.push_back(&o);
+            candidates_.push_back({&o, o.sensor});
 }
 
 // ---- flight -----------------------------------------------------------------------------------------
@@ -265,8 +266,9 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         const Vector2 end = c + u * reach;
         gather(vmin(c, end) - pad, vmax(c, end) + pad, mask, body);
         if (!selfTrigger) {
-            for (const Obstacle* o : candidates_) {
-                if (o->sensor) continue;
+            for (const Candidate& k : candidates_) {
+                if (k.sensor) continue;
+                const Obstacle* o = k.obstacle;
                 SweepResult s;
                 if (!SweepBall(o->shape, c, r, u, reach, s)) continue;
                 if (hitBy && s.t >= hit.t) continue;
@@ -277,8 +279,10 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         const float travel = hitBy ? hit.t : reach;
 
         // Triggers met on the way to the contact (all colliders, for a trigger ball).
-        for (const Obstacle* o : candidates_) {
-            if ((!o->sensor && !selfTrigger) || findTouch(list, o->collider)) continue;
+        for (const Candidate& k : candidates_) {
+            if (!k.sensor && !selfTrigger) continue;
+            const Obstacle* o = k.obstacle;
+            if (findTouch(list, o->collider)) continue;
             QueryShape q;
             q.center = c;
             q.radius = r;
@@ -320,8 +324,9 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
             list.push_back({hitBy->collider, false});
         }
         // Flush neighbours the ball met at the same moment (the seam of two blocks) are hit too.
-        for (const Obstacle* o : candidates_) {
-            if (o->sensor || o == hitBy || !BallTouches(o->shape, c, r) || findTouch(list, o->collider))
+        for (const Candidate& k : candidates_) {
+            const Obstacle* o = k.obstacle;
+            if (k.sensor || o == hitBy || !BallTouches(o->shape, c, r) || findTouch(list, o->collider))
                 continue;
             Vector2 closest;
             float gap = ClosestPoint(o->shape, c, closest);

@@ -67,7 +67,9 @@ class SweptFlight {
     size_t staticObstacleCount() const { return statics_.size(); }
 
   private:
-    struct Obstacle {
+    // Aligned so that the first vertices and normals of a box, all a sweep reads of it, take
+    // two cache lines.
+    struct alignas(64) Obstacle {
         ShapeView shape;  // in world space
         Vector2 lo, hi;   // exact bounds of the shape
         Collider2D* collider = nullptr;
@@ -85,6 +87,12 @@ class SweptFlight {
         uint32_t layerBit = 0;
         uint32_t index = 0;               // into statics_
         uint16_t firstX = 0, firstY = 0;  // its lowest cell: a piece over several cells is met there
+        bool sensor = false;
+    };
+    /// A piece a leg of the flight may meet, with what the sweeps ask of it first.
+    struct Candidate {
+        const Obstacle* obstacle = nullptr;
+        bool sensor = false;
     };
 
     void rebuildGrid(b2World& world);
@@ -110,7 +118,7 @@ class SweptFlight {
     float inverseCell_ = 1.f;
     int columns_ = 0, rows_ = 0;
     bool staticDirty_ = true;
-    std::vector<const Obstacle*> candidates_;
+    std::vector<Candidate> candidates_;
 };
 
 }  // namespace engine::detail
