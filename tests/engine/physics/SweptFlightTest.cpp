@@ -182,13 +182,30 @@ TEST_F(SweptFlightTest, DisabledIgnoredAndTriggerSwitchedCollidersLetTheBallThro
 }
 
 TEST_F(SweptFlightTest, ABlockMovedBetweenStepsIsMetWhereItNowStands) {
-    auto* block = makeShape("block", {0.f, 5.f})->AddComponent<BoxCollider2D>();
-    Ball ball = makeSwept("ball", {0.f, 0.f}, {0.f, 25.f});
-    steps(2);
-    block->transform()->SetPosition({0.f, 2.f, 0.f});
-    steps(3);
-    ASSERT_EQ(ball.recorder->count("enter"), 1);
-    EXPECT_NEAR(ball.recorder->log.front().point.y, 1.5f, 1e-4f);
+    // However the block is moved: a collider alone by its transform, or a static body by its
+    // transform or by the body itself.
+    enum class Move { ColliderTransform, StaticBodyTransform, StaticBodyPosition };
+    for (Move move : {Move::ColliderTransform, Move::StaticBodyTransform, Move::StaticBodyPosition}) {
+        SCOPED_TRACE(static_cast<int>(move));
+        GameObject* go = makeShape("block", {0.f, 5.f});
+        go->AddComponent<BoxCollider2D>();
+        Rigidbody2D* body = nullptr;
+        if (move != Move::ColliderTransform) {
+            body = go->AddComponent<Rigidbody2D>();
+            body->SetBodyType(RigidbodyType2D::Static);
+        }
+        Ball ball = makeSwept("ball", {0.f, 0.f}, {0.f, 25.f});
+        steps(2);
+        if (move == Move::StaticBodyPosition)
+            body->SetPosition({0.f, 2.f});
+        else
+            go->transform()->SetPosition({0.f, 2.f, 0.f});
+        steps(3);
+        ASSERT_EQ(ball.recorder->count("enter"), 1);
+        EXPECT_NEAR(ball.recorder->log.front().point.y, 1.5f, 1e-4f);
+        ball.go->SetActive(false);
+        go->SetActive(false);
+    }
 }
 
 TEST_F(SweptFlightTest, AForceIsIntegratedAsBox2DDoesAndQueriesFindTheBall) {
