@@ -14,9 +14,10 @@ class LoadingScene : public engine::Behaviour {
     static constexpr const char* kSceneName = "04_Loading";
     static constexpr const char* kGameScene = "02_Game";
     static constexpr float kWaitSeconds = 0.25f;
-    /// Real seconds of a frame that preparing the play scene may take during the wait: half a
-    /// frame at 60 per second (the loading scene draws only its backdrop), so it keeps its rate.
-    static constexpr double kPrepareSecondsPerFrame = 0.008;
+    /// Real seconds of a frame that preparing the play scene may take during the wait: a frame at
+    /// 60 per second (the loading scene draws only its backdrop). Headless, where the wait's
+    /// frames are all the wait there is, they so take at most the wait's own length.
+    static constexpr double kPrepareSecondsPerFrame = 1.0 / 60.0;
 
     /// A stage named on the command line: opened instead of the highest unlocked stage, once.
     /// -1: none.
