@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -145,6 +146,7 @@ void SweptFlight::rebuildGrid(b2World& world) {
     rows_ = std::clamp(static_cast<int>(std::ceil(extent.y / cellSize_)), 1, kMaxCellsPerSide);
 
     inverseCell_ = 1.f / cellSize_;
+    gridHi_ = origin_ + Vector2{columns_ * cellSize_, rows_ * cellSize_};
     auto cellRange = [&](const Obstacle& o, int& x0, int& y0, int& x1, int& y1) {
         x0 = column(o.lo.x);
         y0 = row(o.lo.y);
@@ -183,33 +185,39 @@ void SweptFlight::BeginStep(b2World& world, const std::vector<b2Body*>& moving) 
     moving_.clear();
     for (b2Body* b : moving)
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moving_.push_back(place(f));
+    candidates_.resize(statics_.size() + moving_.size() + 1);
 }
 
-void SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self) {
-    candidates_.clear();
-    if (columns_ > 0) {
-        Vector2 gridHi = origin_ + Vector2{columns_ * cellSize_, rows_ * cellSize_};
-        if (boxesOverlap(lo, hi, origin_, gridHi)) {
-            const int x0 = column(lo.x), y0 = row(lo.y), x1 = column(hi.x), y1 = row(hi.y);
-            // Cells row by row; a piece over several cells counts in the first cell of the
-            // lookup it covers, so it is met once and in the order of that first cell.
-            for (int y = y0; y <= y1; ++y)
-                for (int x = x0; x <= x1; ++x) {
-                    size_t cell = static_cast<size_t>(y * columns_ + x);
-                    const CellItem* item = cellItems_.data() + cellStart_[cell];
-                    const CellItem* last = cellItems_.data() + cellStart_[cell + 1];
-                    for (; item != last; ++item) {
-                        if (!(item->layerBit & mask) || !boxesOverlap(lo, hi, item->lo, item->hi)) continue;
-                        if (std::max<int>(item->firstX, x0) != x || std::max<int>(item->firstY, y0) != y)
-                            continue;
-                        candidates_.push_back({&statics_[item->index], item->sensor});
-                    }
+std::span<const SweptFlight::Candidate> SweptFlight::gather(Vector2 lo, Vector2 hi, uint32_t mask,
+                                                            const b2Body* self) {
+    // Room for every piece at once (and one more, for the write past the last kept one), so the
+    // filter below keeps a piece by advancing the count instead of branching on it: whether a
+    // piece in a cell is near is as good as random, and the branches cost more than the tests.
+    Candidate* out = candidates_.data();
+    size_t n = 0;
+    if (columns_ > 0 && boxesOverlap(lo, hi, origin_, gridHi_)) {
+        const int x0 = column(lo.x), y0 = row(lo.y), x1 = column(hi.x), y1 = row(hi.y);
+        // Cells row by row; a piece over several cells counts in the first cell of the lookup
+        // it covers, so it is met once and in the order of that first cell.
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t cell = static_cast<size_t>(y * columns_ + x);
+                const CellItem* item = cellItems_.data() + cellStart_[cell];
+                const CellItem* last = cellItems_.data() + cellStart_[cell + 1];
+                for (; item != last; ++item) {
+                    const bool keep = ((item->layerBit & mask) != 0) & (lo.x <= item->hi.x) &
+                                      (item->lo.x <= hi.x) & (lo.y <= item->hi.y) & (item->lo.y <= hi.y) &
+                                      (std::max<int>(item->firstX, x0) == x) &
+                                      (std::max<int>(item->firstY, y0) == y);
+                    out[n] = {&statics_[item->index], item->sensor};
+                    n += keep;
                 }
-        }
+            }
     }
     for (const Obstacle& o : moving_)
         if ((o.layerBit & mask) && o.body != self && boxesOverlap(lo, hi, o.lo, o.hi))
-            candidates_.push_back({&o, o.sensor});
+            out[n++] = {&o, o.sensor};
+    return {out, n};
 }
 
 // ---- flight -----------------------------------------------------------------------------------------
@@ -264,9 +272,9 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         SweepResult hit;
         // What this leg of the path can reach.
         const Vector2 end = c + u * reach;
-        gather(vmin(c, end) - pad, vmax(c, end) + pad, mask, body);
+        const std::span<const Candidate> near = gather(vmin(c, end) - pad, vmax(c, end) + pad, mask, body);
         if (!selfTrigger) {
-            for (const Candidate& k : candidates_) {
+            for (const Candidate& k : near) {
                 if (k.sensor) continue;
                 const Obstacle* o = k.obstacle;
                 SweepResult s;
@@ -279,7 +287,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
         const float travel = hitBy ? hit.t : reach;
 
         // Triggers met on the way to the contact (all colliders, for a trigger ball).
-        for (const Candidate& k : candidates_) {
+        for (const Candidate& k : near) {
             if (!k.sensor && !selfTrigger) continue;
             const Obstacle* o = k.obstacle;
             if (findTouch(list, o->collider)) continue;
@@ -324,7 +332,7 @@ void SweptFlight::Fly(Rigidbody2D& rb, float dt, const FlightRules& rules,
             list.push_back({hitBy->collider, false});
         }
         // Flush neighbours the ball met at the same moment (the seam of two blocks) are hit too.
-        for (const Candidate& k : candidates_) {
+        for (const Candidate& k : near) {
             const Obstacle* o = k.obstacle;
             if (k.sensor || o == hitBy || !BallTouches(o->shape, c, r) || findTouch(list, o->collider))
                 continue;

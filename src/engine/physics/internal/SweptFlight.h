@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -105,7 +106,7 @@ class SweptFlight {
         return std::clamp(static_cast<int>((y - origin_.y) * inverseCell_), 0, rows_ - 1);
     }
     /// The obstacles within the box that a body on layers `mask` meets, leaving out `self`.
-    void gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self);
+    std::span<const Candidate> gather(Vector2 lo, Vector2 hi, uint32_t mask, const b2Body* self);
     static Obstacle place(b2Fixture* f);
     static bool touches(const Collider2D& c, Vector2 centre, float r);
 
@@ -116,9 +117,10 @@ class SweptFlight {
     Vector2 origin_;
     float cellSize_ = 1.f;
     float inverseCell_ = 1.f;
+    Vector2 gridHi_;  // the far corner of the grid
     int columns_ = 0, rows_ = 0;
     bool staticDirty_ = true;
-    std::vector<Candidate> candidates_;
+    std::vector<Candidate> candidates_;  // gather()'s answer; sized by BeginStep
 };
 
 }  // namespace engine::detail
