@@ -56,6 +56,23 @@ bool startsWith(const std::vector<uint8_t>& b, size_t at, const char* tag) {
     return b.size() >= at + n && std::memcmp(b.data() + at, tag, n) == 0;
 }
 
+uint32_t readLE32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+
+/// Whether every chunk of a RIFF file lies within its bytes. SDL trusts a chunk's stated length
+/// and allocates it before reading: a 55-byte file claiming 4 GB of samples asked for 4 GB.
+bool chunksFit(const std::vector<uint8_t>& b) {
+    size_t at = 12;
+    while (at + 8 <= b.size()) {
+        uint64_t length = readLE32(b, at + 4);
+        if (length > b.size() - (at + 8)) return false;
+        at += 8 + static_cast<size_t>(length) + (length & 1u);  // chunks are padded to even sizes
+    }
+    return true;
+}
+
 void putLE(std::vector<uint8_t>& out, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
@@ -85,6 +102,10 @@ std::shared_ptr<AudioClip> AudioClip::FromMemory(std::string name, std::vector<u
     if (startsWith(bytes, 0, "RIFF") && startsWith(bytes, 8, "WAVE")) {
         // SDL decodes every WAV flavour it plays (PCM, float, ADPCM); the decoded size gives
         // the exact length.
+        if (!chunksFit(bytes)) {
+            Log::Error("AudioClip - {0}: broken WAV file (a chunk is longer than the file)", clip->name_);
+            return nullptr;
+        }
         SDL_AudioSpec spec{};
         Uint8* pcm = nullptr;
         Uint32 length = 0;

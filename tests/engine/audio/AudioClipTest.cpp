@@ -66,13 +66,21 @@ TEST(AudioClipTest, BrokenFilesGiveNothingAndOneLogLine) {
     dir.Write("text.wav", "this is not a sound");
     dir.Write("fake.wav", std::string("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
     dir.Write("fake.ogg", std::string("OggS") + std::string(60, '\x01'));
+    // 55 bytes whose data chunk claims 4 GB: the decoder would allocate all of it.
+    std::string huge("RIFF\x34\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data",
+                     40);
+    dir.Write("huge.wav", huge + std::string("\0\0\xfe\xff", 4) + std::string(11, '\0'));
     std::filesystem::create_directory(dir.file("folder.wav"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.wav").c_str(), 0600), 0) << "a FIFO would block a plain read forever";
-    const char* files[] = {"text.wav", "fake.wav", "fake.ogg", "missing.ogg", "folder.wav", "pipe.wav"};
+    const char* files[] = {"text.wav",    "fake.wav",   "huge.wav", "fake.ogg",
+                           "missing.ogg", "folder.wav", "pipe.wav"};
     for (const char* f : files) {
         engine::LogCapture log;
         EXPECT_FALSE(AudioClip::Load(dir.file(f))) << f;
-        EXPECT_EQ(log.lines().size(), 1u) << f;
+        ASSERT_EQ(log.lines().size(), 1u) << f;
+        if (std::string(f) == "huge.wav") {  // refused before the decoder allocates the claim
+            EXPECT_NE(log.lines()[0].text.find("longer than the file"), std::string::npos);
+        }
     }
     EXPECT_FALSE(AudioClip::FromMemory("empty", {}));
 }
