@@ -205,10 +205,14 @@ std::span<const SweptFlight::Candidate> SweptFlight::gather(Vector2 lo, Vector2 
                 const CellItem* item = cellItems_.data() + cellStart_[cell];
                 const CellItem* last = cellItems_.data() + cellStart_[cell + 1];
                 for (; item != last; ++item) {
-                    const bool keep = ((item->layerBit & mask) != 0) & (lo.x <= item->hi.x) &
-                                      (item->lo.x <= hi.x) & (lo.y <= item->hi.y) & (item->lo.y <= hi.y) &
-                                      (std::max<int>(item->firstX, x0) == x) &
-                                      (std::max<int>(item->firstY, y0) == y);
+                    // Each test as 0 or 1, combined without short-circuit branches.
+                    size_t keep = (item->layerBit & mask) != 0;
+                    keep &= lo.x <= item->hi.x;
+                    keep &= item->lo.x <= hi.x;
+                    keep &= lo.y <= item->hi.y;
+                    keep &= item->lo.y <= hi.y;
+                    keep &= std::max<int>(item->firstX, x0) == x;
+                    keep &= std::max<int>(item->firstY, y0) == y;
                     out[n] = {&statics_[item->index], item->sensor};
                     n += keep;
                 }
