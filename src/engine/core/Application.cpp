@@ -396,6 +396,7 @@ void Application::destroyComponentNow(Component* c) {
     auto& comps = go->components_;
     for (auto it = comps.begin(); it != comps.end(); ++it) {
         if (it->get() == c) {
+            if (const auto* b = ComponentCast<Behaviour>(c); b && b->hearsContacts_) --go->contactListeners_;
             std::unique_ptr<Component> dying = std::move(*it);
             comps.erase(it);
             break;

@@ -92,11 +92,16 @@ class Behaviour : public Component {
   protected:
     Behaviour() = default;
     ~Behaviour() override;
+    /// For engine behaviours whose contact and trigger callbacks are never overridden (the
+    /// colliders): called from their constructor, so the physics can pass over an object that
+    /// has no other behaviour.
+    void MarkDeafToContacts() { hearsContacts_ = false; }
 
   private:
     friend class GameObject;
     friend class Application;
     bool enabled_ = true;
+    bool hearsContacts_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledState_ = false;  // OnEnable called and not yet matched by OnDisable

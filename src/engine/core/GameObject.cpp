@@ -49,6 +49,7 @@ void GameObject::addComponentInternal(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     Application& app = Application::Get();
     if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        contactListeners_ += b->hearsContacts_ ? 1 : 0;
         app.RegisterBehaviour(b);
         if (activeInHierarchy_) syncBehaviour(b, true, app);
     } else if (activeInHierarchy_) {

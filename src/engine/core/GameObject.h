@@ -96,6 +96,9 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// How many of its behaviours may take contact and trigger callbacks (all but the colliders,
+    /// disabled ones included). With none, a contact of this object calls nothing.
+    int contactListenerCount() const { return contactListeners_; }
 
     /// The first active object with this name, or null.
     static GameObject* Find(const std::string& name);
@@ -131,6 +134,7 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    int contactListeners_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool dontDestroyOnLoad_ = false;

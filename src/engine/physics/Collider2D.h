@@ -59,7 +59,7 @@ class Collider2D : public Behaviour {
     void OnDisable() override;
 
   protected:
-    Collider2D() = default;
+    Collider2D() { MarkDeafToContacts(); }
     /// Appends the shape's convex pieces, with local points mapped through `toBody`.
     virtual void BuildShapes(const detail::BodyAffine& toBody, std::vector<detail::ShapeDef>& out) const = 0;
     /// Subclasses call this after a change of geometry.

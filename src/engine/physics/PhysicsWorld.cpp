@@ -734,7 +734,8 @@ void PhysicsWorld::deliver(const ContactEvent& e, bool toA) {
     if (self->attachedRb_ && self->attachedRb_->gameObject() != targets[0])
         targets[1] = self->attachedRb_->gameObject();
     for (GameObject* go : targets) {
-        if (!receives(go)) continue;
+        // Only colliders there (a block): their callbacks do nothing, so nothing to call.
+        if (!go || go->contactListenerCount() == 0 || !receives(go)) continue;
         if (e.isTrigger()) {
             bool enter = e.isEnter();
             forEachBehaviour(go, [&](Behaviour* b) {

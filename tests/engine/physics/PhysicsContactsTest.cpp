@@ -256,3 +256,39 @@ TEST_F(PhysicsContactsTest, DestroyingObjectsThatTouchOthersIsSafe) {
     steps(2);
     EXPECT_EQ(Physics2D::OverlapPoint({0.f, 0.f}, Physics2D::AllLayers), nullptr);
 }
+
+TEST_F(PhysicsContactsTest, AnObjectHearsContactsWhileAnyOfItsBehavioursIsLeftAfterOthersAreDestroyed) {
+    // The wall's own colliders never take callbacks; its recorders do, down to the last one.
+    for (auto mode : {CollisionDetectionMode2D::Discrete, CollisionDetectionMode2D::SweptCircle}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        auto* wall = makeBox("wall", {0.f, 0.f}, {1.f, 4.f});
+        GameObject* go = wall->gameObject();
+        auto* spareCollider = go->AddComponent<BoxCollider2D>();
+        spareCollider->SetSize({0.5f, 0.5f});
+        auto* leaving = go->AddComponent<ContactRecorder>();
+        auto* staying = go->AddComponent<ContactRecorder>();
+        EXPECT_EQ(go->contactListenerCount(), 2);
+        Object::Destroy(spareCollider);
+        Object::Destroy(leaving);
+        app.Tick();
+        EXPECT_EQ(go->contactListenerCount(), 1);
+
+        Ball ball = makeBall("ball", {2.f, 0.f}, {-10.f, 0.f});
+        ball.body->SetCollisionDetectionMode(mode);
+        ASSERT_TRUE(app.RunUntil([&] { return ball.recorder->count("enter") > 0; }, 1.f));
+        EXPECT_EQ(staying->count("enter"), 1);
+        ExpectNear(staying->log.front().normal, {-1.f, 0.f}, 1e-4f);  // as the wall sees it
+
+        // With no listener left the contacts still happen, and the ball still hears them.
+        Object::Destroy(staying);
+        app.Tick();
+        EXPECT_EQ(go->contactListenerCount(), 0);
+        ball.go->transform()->SetPosition({2.f, 0.f, 0.f});
+        ball.body->SetVelocity({-10.f, 0.f});
+        ASSERT_TRUE(app.RunUntil([&] { return ball.recorder->count("enter") > 1; }, 1.f));
+
+        Object::Destroy(go);
+        Object::Destroy(ball.go);
+        app.Tick();
+    }
+}
